@@ -1,0 +1,272 @@
+#pragma once
+// The engine: owns the scenes and every object in them, and advances time frame by frame.
+// One engine runs at a time; a fresh engine resets every process-wide registry.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/core/key_value_store.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+
+namespace engine {
+
+struct EngineSettings {
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    std::uint32_t randomSeed = 12345;
+    std::string persistentDataPath;  // empty: Files::DefaultPersistentDataPath()
+    std::string storeFileName = "prefs.json";
+    float storeAutosaveSeconds = 5.0f;  // real seconds between saves of a changed store
+    int asyncLoadFrames = 5;            // frames an asynchronous scene load takes
+    std::string startSceneName = "Untitled";
+};
+
+// A service plugged into the frame loop (physics, tweens, navigation, ...). Made on first use
+// through Engine::Service<T>(), owned by the engine, called in ascending Order().
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+    virtual int Order() const { return 0; }
+    virtual void FixedStep() {}   // each physics step, after the FixedUpdate hooks
+    virtual void Update() {}      // each frame, after the Update hooks
+    virtual void LateUpdate() {}  // each frame, after the LateUpdate hooks
+    virtual void EndOfFrame() {}  // after deferred destruction
+    virtual void OnSceneUnloading(Scene&) {}
+    virtual void OnSceneLoaded(Scene&) {}
+};
+
+// Runs `reset` whenever an engine starts or ends: for process-wide registries (pools, caches,
+// event tables, singletons) so that every engine starts clean.
+void RegisterReset(std::function<void()> reset);
+
+using ListenerId = std::uint64_t;
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The running engine. Asserts that there is one.
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    const EngineSettings& settings() const { return _settings; }
+    TimeState& time() { return _time; }
+    Input& input() { return _input; }
+    KeyValueStore& store();
+
+    // --- Objects -------------------------------------------------------------------------
+    // A new active object at the root of the active scene, or under `parent`.
+    GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+    // A template: outside every scene's hierarchy, never active, never found by lookups. Its
+    // children are made with CreateObject(name, &template.transform()).
+    GameObject& CreateTemplate(std::string name);
+    // Copies an object with its hierarchy and components. Handles inside the copy that point into
+    // the copied hierarchy are remapped to the copies. The copy has exactly the original's name
+    // and active flag; a copy of an inactive object waits for SetActive(true).
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
+    GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
+    template <class T>
+    T& Instantiate(const T& component, Transform* parent = nullptr);
+    // Destruction happens at the end of the frame; handles read empty from then on.
+    void Destroy(GameObject& object);
+    void Destroy(Component& component);
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+    // Keeps the object's whole hierarchy across scene loads.
+    void DontDestroyOnLoad(GameObject& object);
+
+    // --- Lookups over the loaded scenes (the active scene, then the kept objects) ---------
+    GameObject* Find(std::string_view name) const;  // active objects only
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    std::size_t ObjectCount() const { return _objects.size(); }
+
+    // --- Scenes ---------------------------------------------------------------------------
+    // Registers a scene under the next build index and returns that index.
+    int RegisterScene(std::string name, SceneBuilder builder);
+    int SceneCount() const { return static_cast<int>(_sceneTable.size()); }
+    std::optional<int> BuildIndexOf(std::string_view name) const;
+    const std::string& SceneNameAt(int buildIndex) const;
+    // Replaces the loaded scenes (the kept objects stay). Inside a frame the load happens at the
+    // end of the frame; outside one, at once. False for an unknown scene.
+    bool LoadScene(std::string_view name);
+    bool LoadScene(int buildIndex);
+    // The same over settings().asyncLoadFrames frames; empty for an unknown scene.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    Scene& activeScene() const { return *_activeScene; }
+    Scene& keptScene() const { return *_keptScene; }
+    // Told after each scene load, once the new scene's objects have had Awake and OnEnable.
+    ListenerId AddSceneLoadedListener(std::function<void(Scene&)> listener);
+    void RemoveSceneLoadedListener(ListenerId id);
+
+    // --- Time -----------------------------------------------------------------------------
+    // One frame of `deltaTime` real seconds (scaled by the time scale).
+    void Step(float deltaTime);
+    void Run(int frames, float deltaTime);
+    // Frames of deltaTime until `seconds` of real time have passed.
+    void RunFor(float seconds, float deltaTime);
+    bool inFrame() const { return _inFrame; }
+
+    // --- Application ----------------------------------------------------------------------
+    void SetApplicationPause(bool paused);
+    bool paused() const { return _paused; }
+    // Tells every component, saves the store. The engine can still step afterwards.
+    void Quit();
+    bool quitRequested() const { return _quitRequested; }
+
+    template <class S>
+    S& Service();
+    template <class S>
+    S* FindService() const;
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Component;
+
+    enum HookKind { kUpdate = 0, kFixedUpdate = 1, kLateUpdate = 2 };
+    struct HookList {
+        std::vector<Component*> items;
+        int iterating = 0;
+        bool hasGaps = false;
+    };
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    struct PendingLoad {
+        int index;
+        std::shared_ptr<AsyncOperation> operation;  // empty for a synchronous load
+        int framesLeft = 0;
+    };
+
+    GameObject& NewObject(std::string name, Scene& scene, Transform* parent);
+    void Adopt(GameObject& object, Scene& scene);
+    Component& AttachComponent(GameObject& object, std::unique_ptr<Component> component);
+    bool ComputeActive(const GameObject& object) const;
+    void MarkActive(GameObject& object, std::vector<Handle<GameObject>>& changed);
+    void SyncComponents(GameObject& object);
+    void RefreshActive(GameObject& object);
+    void SyncComponent(Component& component);
+    void Register(Component& c);
+    void Unregister(Component& c);
+    void RunHooks(HookKind kind);
+    void Compact(HookKind kind);
+    void RunStarts();
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Component& component);
+    void FlushDestroyed();
+    void PerformLoad(int index);
+    void AdvanceLoads();
+    void FixedStepOnce();
+    GameObject& CloneTree(const GameObject& original, Scene& scene, Transform* parent,
+                          std::unordered_map<const Object*, Object*>& remap);
+    template <class F>
+    void ForEachLoaded(bool includeInactive, F&& f) const;
+    template <class F>
+    void Guard(const char* what, const Object* who, F&& f);
+    void ReportException(const char* what, const Object* who, const char* message);
+    std::vector<EngineService*> ServicesInOrder() const { return _serviceOrder; }
+
+    EngineSettings _settings;
+    TimeState _time;
+    Input _input;
+    std::unique_ptr<KeyValueStore> _store;
+    float _sinceAutosave = 0;
+
+    std::vector<std::unique_ptr<GameObject>> _objects;
+    std::unique_ptr<Scene> _activeScene;
+    std::unique_ptr<Scene> _keptScene;
+    std::vector<SceneEntry> _sceneTable;
+    std::optional<PendingLoad> _pendingLoad;
+    std::vector<std::pair<ListenerId, std::function<void(Scene&)>>> _sceneLoadedListeners;
+    ListenerId _nextListenerId = 1;
+
+    HookList _hooks[3];
+    std::vector<Handle<Component>> _startQueue;
+    std::vector<Handle<GameObject>> _destroyObjects;
+    std::vector<Handle<Component>> _destroyComponents;
+
+    std::unordered_map<std::type_index, std::unique_ptr<EngineService>> _services;
+    std::vector<EngineService*> _serviceOrder;
+
+    bool _inFrame = false;
+    bool _paused = false;
+    bool _quitRequested = false;
+    bool _shuttingDown = false;
+    double _accumulator = 0;
+};
+
+template <class S>
+S& Engine::Service() {
+    auto it = _services.find(typeid(S));
+    if (it != _services.end()) return static_cast<S&>(*it->second);
+    auto service = std::make_unique<S>(*this);
+    S& ref = *service;
+    EngineService* base = service.get();
+    _services.emplace(typeid(S), std::move(service));
+    auto pos = _serviceOrder.begin();
+    while (pos != _serviceOrder.end() && (*pos)->Order() <= base->Order()) ++pos;
+    _serviceOrder.insert(pos, base);
+    return ref;
+}
+
+template <class S>
+S* Engine::FindService() const {
+    auto it = _services.find(typeid(S));
+    return it == _services.end() ? nullptr : static_cast<S*>(it->second.get());
+}
+
+template <class T>
+T& Engine::Instantiate(const T& component, Transform* parent) {
+    const GameObject& original = component.gameObject();
+    std::size_t index = 0;
+    for (; index < original.components().size(); ++index)
+        if (original.components()[index].get() == &component) break;
+    GameObject& copy = Instantiate(original, parent, false);
+    return static_cast<T&>(*copy.components().at(index));
+}
+
+template <class F>
+void Engine::ForEachLoaded(bool includeInactive, F&& f) const {
+    for (const Scene* scene : {_activeScene.get(), _keptScene.get()})
+        for (Transform* root : scene->roots())
+            if (root->gameObject().template VisitTree<Component>(includeInactive, f)) return;
+}
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    T* found = nullptr;
+    ForEachLoaded(includeInactive, [&](Component* c) { return (found = dynamic_cast<T*>(c)) != nullptr; });
+    return found;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    ForEachLoaded(includeInactive, [&](Component* c) {
+        if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return false;
+    });
+    return out;
+}
+
+}  // namespace engine

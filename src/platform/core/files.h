@@ -1,0 +1,30 @@
+#pragma once
+// Whole-file access and paths.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine::Files {
+
+// The persistent data folder of the running engine.
+std::string PersistentDataPath();
+// $XDG_DATA_HOME/threadworks, else $HOME/.local/share/threadworks, else ./threadworks-data.
+std::string DefaultPersistentDataPath();
+
+bool Exists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// Empty when the file is missing or unreadable.
+std::optional<std::string> ReadAllText(const std::string& path);
+// Replaces the file atomically: a temporary file beside it is written, flushed to disk and
+// renamed over the old one, so a crash leaves either the old or the new contents. False (with a
+// logged error) when it could not be written.
+bool WriteAllText(const std::string& path, std::string_view text);
+// Creates the folder and its parents; true when it exists afterwards.
+bool CreateDirectory(const std::string& path);
+bool Delete(const std::string& path);
+bool Move(const std::string& from, const std::string& to);
+// Joins two paths with one separator. When `second` is rooted the result is `second`.
+std::string Combine(std::string_view first, std::string_view second);
+
+}  // namespace engine::Files

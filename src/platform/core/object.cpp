@@ -1,0 +1,28 @@
+#include "platform/core/object.h"
+
+#include <unordered_set>
+
+namespace engine {
+namespace detail {
+thread_local bool t_cloning = false;
+}
+
+namespace {
+std::uint64_t s_nextInstanceId = 1;
+}
+
+Object::Object() { Init(); }
+
+Object::Object(const Object&) { Init(); }
+
+Object::~Object() {
+    _life->target = nullptr;
+    if (--_life->refs == 0) delete _life;
+}
+
+void Object::Init() {
+    _life = new detail::LifeBlock{this, 1};
+    _instanceId = s_nextInstanceId++;
+}
+
+}  // namespace engine

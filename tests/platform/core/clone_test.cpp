@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "recorder.h"
+
+using namespace engine;
+
+namespace {
+
+class CloneTest : public testing_support::EngineTest {
+protected:
+    Journal journal;  // outlives the engine
+};
+
+// References of the kinds game components hold.
+struct Links : Component {
+    Handle<GameObject> inside;     // points into the copied hierarchy
+    Handle<Transform> insideTransform;
+    Handle<GameObject> outside;    // points elsewhere
+    std::vector<Handle<Component>> list;
+    int value = 0;
+};
+
+TEST_F(CloneTest, ReferencesInsideTheCopyAreRemapped) {
+    auto& other = Engine().CreateObject("Elsewhere");
+    auto& t = Engine().CreateTemplate("Machine");
+    auto& pile = Engine().CreateObject("Pile", &t.transform());
+    auto& marker = pile.AddComponent<Recorder>();
+    auto& links = t.AddComponent<Links>();
+    links.inside = &pile;
+    links.insideTransform = &pile.transform();
+    links.outside = &other;
+    links.list = {Handle<Component>(&marker), Handle<Component>(&links)};
+    links.value = 7;
+
+    auto& copy = Engine().Instantiate(t);
+    auto* cl = copy.GetComponent<Links>();
+    ASSERT_NE(cl, nullptr);
+    GameObject* copiedPile = &copy.transform().GetChild(0).gameObject();
+    EXPECT_EQ(cl->inside.get(), copiedPile);
+    EXPECT_EQ(cl->insideTransform.get(), &copiedPile->transform());
+    EXPECT_EQ(cl->outside.get(), &other);
+    ASSERT_EQ(cl->list.size(), 2u);
+    EXPECT_EQ(cl->list[0].get(), copiedPile->GetComponent<Recorder>());
+    EXPECT_EQ(cl->list[1].get(), cl);
+    EXPECT_EQ(cl->value, 7);
+    // The template's own references are untouched.
+    EXPECT_EQ(links.inside.get(), &pile);
+}
+
+TEST_F(CloneTest, CopyHasTheExactNameAndRunsWhileTheTemplateDoesNot) {
+    auto& t = Engine().CreateTemplate("Wool");
+    t.AddComponent<Recorder>(&journal, "template");
+    auto& copy = Engine().Instantiate(t);
+    EXPECT_EQ(copy.name, "Wool");
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_FALSE(copy.isTemplate());
+    Engine().Step(0.02f);
+    // Only the copy's hooks ran: the label was copied along with the component.
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"template.Awake", "template.OnEnable", "template.Start",
+                                        "template.FixedUpdate", "template.Update", "template.LateUpdate"}));
+}
+
+TEST_F(CloneTest, CopyOfAnInactiveObjectWaitsUntilSwitchedOn) {
+    auto& original = Engine().CreateObject("Sheep");
+    original.AddComponent<Recorder>(&journal, "copy");
+    original.SetActive(false);
+    journal.Clear();
+    auto& copy = Engine().Instantiate(original);
+    Engine().Step(0.02f);
+    EXPECT_FALSE(copy.activeSelf());
+    EXPECT_TRUE(journal.lines.empty());
+    copy.SetActive(true);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"copy.Awake", "copy.OnEnable"}));
+}
+
+TEST_F(CloneTest, PlacementOfCopies) {
+    auto& parent = Engine().CreateObject("Parent");
+    parent.transform().SetPosition({10, 0, 0});
+    auto& t = Engine().CreateTemplate("Item");
+    t.transform().SetLocalPosition({1, 0, 0});
+
+    auto& atRoot = Engine().Instantiate(t);
+    EXPECT_TRUE(Approximately(atRoot.transform().position(), {1, 0, 0}));
+    auto& underParent = Engine().Instantiate(t, &parent.transform());
+    EXPECT_TRUE(Approximately(underParent.transform().position(), {11, 0, 0}));
+    auto& placed = Engine().Instantiate(t, Vector3{0, 0, 5}, Quaternion::Euler(0, 90, 0));
+    EXPECT_TRUE(Approximately(placed.transform().position(), {0, 0, 5}));
+    EXPECT_TRUE(Approximately(placed.transform().forward(), {1, 0, 0}));
+}
+
+TEST_F(CloneTest, InstantiatingAComponentReturnsTheCopysComponent) {
+    auto& t = Engine().CreateTemplate("Cash");
+    t.AddComponent<Recorder>();
+    auto& links = t.AddComponent<Links>();
+    links.value = 3;
+    Links& copy = Engine().Instantiate(links);
+    EXPECT_NE(&copy, &links);
+    EXPECT_EQ(copy.value, 3);
+    EXPECT_EQ(&copy, copy.gameObject().GetComponent<Links>());
+}
+
+}  // namespace

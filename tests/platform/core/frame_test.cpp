@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "platform/core/random.h"
+#include "recorder.h"
+
+using namespace engine;
+
+namespace {
+
+class FrameTest : public testing_support::EngineTest {};
+
+TEST_F(FrameTest, PhysicsStepsAccumulateFromScaledFrameTime) {
+    struct Case {
+        float frame;
+        float timeScale;
+        int frames;
+        int expectedSteps;
+    };
+    const Case cases[] = {
+        {0.01f, 1, 10, 5},    // two frames per step
+        {0.02f, 1, 10, 10},   // one per frame
+        {0.05f, 1, 4, 10},    // 2.5 per frame: 2, 3, 2, 3
+        {0.02f, 0.5f, 10, 5}, // half speed
+        {0.02f, 0, 10, 0},    // stopped time
+        {2.0f, 1, 1, 16},     // a long frame is capped at a third of a second
+    };
+    for (const auto& c : cases) {
+        RestartEngine();
+        auto& r = Engine().CreateObject("R").AddComponent<Recorder>();
+        Engine().time().timeScale = c.timeScale;
+        Engine().Run(c.frames, c.frame);
+        EXPECT_EQ(r.fixedUpdates, c.expectedSteps) << c.frame << " x" << c.timeScale;
+        EXPECT_EQ(r.updates, c.frames);
+    }
+}
+
+TEST_F(FrameTest, DeltaTimeIsTheStepInsidePhysicsAndTheFrameOutside) {
+    struct Probe : Component {
+        float inFixed = -1, inUpdate = -1;
+        void FixedUpdate() override { inFixed = Time::deltaTime(); }
+        void Update() override { inUpdate = Time::deltaTime(); }
+    };
+    auto& p = Engine().CreateObject("P").AddComponent<Probe>();
+    Engine().time().timeScale = 2;
+    Engine().Step(0.05f);
+    EXPECT_FLOAT_EQ(p.inFixed, 0.02f);
+    EXPECT_FLOAT_EQ(p.inUpdate, 0.1f);
+    EXPECT_EQ(Time::frameCount(), 1);
+    EXPECT_NEAR(Time::time(), 0.1f, 1e-6f);
+}
+
+TEST_F(FrameTest, TheSameSeedGivesTheSameRun) {
+    auto draw = [] {
+        std::vector<float> v;
+        for (int i = 0; i < 20; ++i) {
+            v.push_back(static_cast<float>(Random::Range(0, 10)));
+            v.push_back(Random::Range(-1.0f, 1.0f));
+            Vector3 p = Random::insideUnitSphere();
+            v.push_back(p.x);
+        }
+        return v;
+    };
+    NextSettings().randomSeed = 99;
+    RestartEngine();
+    auto a = draw();
+    RestartEngine();
+    auto b = draw();
+    EXPECT_EQ(a, b);
+    NextSettings().randomSeed = 100;
+    RestartEngine();
+    EXPECT_NE(draw(), a);
+}
+
+TEST_F(FrameTest, RandomRangesKeepTheirBounds) {
+    bool sawMin = false;
+    for (int i = 0; i < 2000; ++i) {
+        int n = Random::Range(3, 7);
+        ASSERT_GE(n, 3);
+        ASSERT_LT(n, 7);
+        sawMin |= n == 3;
+        float f = Random::Range(2.0f, 2.5f);
+        ASSERT_GE(f, 2.0f);
+        ASSERT_LE(f, 2.5f);
+        ASSERT_LE(Random::insideUnitSphere().sqrMagnitude(), 1.0f);
+    }
+    EXPECT_TRUE(sawMin);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+TEST_F(FrameTest, PointerInputLastsOneFrameForDownAndUp) {
+    auto& in = Engine().input();
+    in.PointerDown({100, 200});
+    Engine().Step(0.02f);
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    EXPECT_TRUE(in.GetMouseButton(0));
+    EXPECT_EQ(in.mousePosition(), Vector2(100, 200));
+    in.PointerMove({110, 200});
+    Engine().Step(0.02f);
+    EXPECT_FALSE(in.GetMouseButtonDown(0));
+    EXPECT_TRUE(in.GetMouseButton(0));
+    EXPECT_EQ(in.mousePosition(), Vector2(110, 200));
+    in.PointerUp();
+    in.KeyDown(KeyCode::Space);
+    Engine().Step(0.02f);
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_FALSE(in.GetMouseButton(0));
+    EXPECT_TRUE(in.GetKeyDown(KeyCode::Space));
+    Engine().Step(0.02f);
+    EXPECT_FALSE(in.GetMouseButtonUp(0));
+    EXPECT_FALSE(in.GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(in.GetKey(KeyCode::Space));
+}
+
+TEST_F(FrameTest, AFixedFrameTimeIsDeterministic) {
+    auto run = [this] {
+        RestartEngine();
+        struct Walker : Component {
+            void FixedUpdate() override { transform().Translate(Vector3{Random::Range(0.0f, 1.0f), 0, 0}); }
+        };
+        auto& w = Engine().CreateObject("W").AddComponent<Walker>();
+        Engine().Run(120, 1.0f / 60);
+        return w.transform().position();
+    };
+    EXPECT_EQ(run(), run());
+}
+
+int s_registryValue = 0;
+
+TEST_F(FrameTest, AFreshEngineResetsRegisteredRegistries) {
+    static bool registered = false;
+    if (!registered) {
+        RegisterReset([] { s_registryValue = 0; });
+        registered = true;
+    }
+    s_registryValue = 42;
+    RestartEngine();
+    EXPECT_EQ(s_registryValue, 0);
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "recorder.h"
+
+using namespace engine;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+class LifecycleTest : public testing_support::EngineTest {
+protected:
+    Journal journal;
+    // Keeps only the lines of the hooks named.
+    Strings Only(std::initializer_list<const char*> hooks) const {
+        Strings out;
+        for (const auto& l : journal.lines)
+            for (const char* h : hooks)
+                if (l.ends_with(std::string(".") + h)) out.push_back(l);
+        return out;
+    }
+};
+
+TEST_F(LifecycleTest, HooksRunInTheOrderOfAFrame) {
+    auto& go = Engine().CreateObject("A");
+    go.AddComponent<Recorder>(&journal);
+    EXPECT_EQ(journal.lines, (Strings{"A.Awake", "A.OnEnable"}));
+    journal.Clear();
+    Engine().Step(0.02f);  // exactly one physics step
+    EXPECT_EQ(journal.lines, (Strings{"A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+    journal.Clear();
+    Engine().Destroy(go);
+    EXPECT_EQ(journal.lines, Strings{});  // destruction waits for the end of the frame
+    Engine().Step(0.0f);
+    EXPECT_EQ(journal.lines, (Strings{"A.Update", "A.LateUpdate", "A.OnDisable", "A.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, ComponentOnInactiveObjectWaitsForActivation) {
+    auto& go = Engine().CreateObject("A");
+    go.SetActive(false);
+    auto& r = go.AddComponent<Recorder>(&journal);
+    Engine().Step(0.02f);
+    EXPECT_TRUE(journal.lines.empty());
+    go.SetActive(true);
+    EXPECT_EQ(journal.lines, (Strings{"A.Awake", "A.OnEnable"}));
+    Engine().Step(0.02f);
+    EXPECT_EQ(r.updates, 1);
+    EXPECT_EQ(Only({"Start"}).size(), 1u);
+}
+
+TEST_F(LifecycleTest, DisabledComponentAwakesButIsNotEnabledOrStarted) {
+    auto& go = Engine().CreateObject("A");
+    go.SetActive(false);
+    auto& r = go.AddComponent<Recorder>(&journal);
+    r.SetEnabled(false);
+    go.SetActive(true);
+    Engine().Step(0.02f);
+    EXPECT_EQ(journal.lines, (Strings{"A.Awake"}));
+    r.SetEnabled(true);
+    Engine().Step(0.02f);
+    EXPECT_EQ(journal.lines, (Strings{"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, EnableAndDisableFollowEveryChange) {
+    auto& go = Engine().CreateObject("A");
+    auto& r = go.AddComponent<Recorder>(&journal);
+    journal.Clear();
+    r.SetEnabled(false);
+    r.SetEnabled(false);  // no change, no hook
+    go.SetActive(false);  // component already off: nothing
+    r.SetEnabled(true);   // object still off: nothing
+    go.SetActive(true);
+    EXPECT_EQ(journal.lines, (Strings{"A.OnDisable", "A.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, StartRunsOnceEvenAfterReenabling) {
+    auto& go = Engine().CreateObject("A");
+    go.AddComponent<Recorder>(&journal);
+    Engine().Step(0.02f);
+    go.SetActive(false);
+    go.SetActive(true);
+    Engine().Step(0.02f);
+    EXPECT_EQ(Only({"Start"}).size(), 1u);
+    EXPECT_EQ(Only({"Awake"}).size(), 1u);
+}
+
+TEST_F(LifecycleTest, SwitchingAParentOffSwitchesTheSubtreeOff) {
+    auto& parent = Engine().CreateObject("P");
+    auto& child = Engine().CreateObject("C", &parent.transform());
+    auto& grandchild = Engine().CreateObject("G", &child.transform());
+    parent.AddComponent<Recorder>(&journal);
+    child.AddComponent<Recorder>(&journal);
+    auto& g = grandchild.AddComponent<Recorder>(&journal);
+    journal.Clear();
+
+    parent.SetActive(false);
+    EXPECT_EQ(journal.lines, (Strings{"P.OnDisable", "C.OnDisable", "G.OnDisable"}));
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    Engine().Step(0.02f);
+    EXPECT_EQ(g.updates, 0);
+
+    journal.Clear();
+    child.SetActive(false);  // already off in the hierarchy: no hooks
+    parent.SetActive(true);
+    EXPECT_EQ(journal.lines, (Strings{"P.OnEnable"}));
+    EXPECT_FALSE(grandchild.activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, DestroyingAnObjectDisablesThenDestroysItsSubtree) {
+    auto& parent = Engine().CreateObject("P");
+    auto& child = Engine().CreateObject("C", &parent.transform());
+    parent.AddComponent<Recorder>(&journal);
+    child.AddComponent<Recorder>(&journal);
+    Handle<GameObject> hp(&parent), hc(&child);
+    journal.Clear();
+    Engine().Destroy(parent);
+    Engine().Step(0.0f);
+    EXPECT_EQ(Only({"OnDisable", "OnDestroy"}), (Strings{"P.OnDisable", "C.OnDisable", "P.OnDestroy", "C.OnDestroy"}));
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hc);
+}
+
+TEST_F(LifecycleTest, NeverAwokenComponentsGetNoDestroyHook) {
+    auto& go = Engine().CreateObject("A");
+    go.SetActive(false);
+    go.AddComponent<Recorder>(&journal);
+    Engine().Destroy(go);
+    Engine().Step(0.0f);
+    EXPECT_TRUE(journal.lines.empty());
+}
+
+TEST_F(LifecycleTest, PauseAndQuitReachAwokenComponents) {
+    auto& go = Engine().CreateObject("A");
+    go.AddComponent<Recorder>(&journal);
+    journal.Clear();
+    Engine().SetApplicationPause(true);
+    Engine().SetApplicationPause(true);
+    Engine().SetApplicationPause(false);
+    Engine().Quit();
+    EXPECT_EQ(journal.lines, (Strings{"A.Pause", "A.Resume", "A.Quit"}));
+}
+
+class Thrower : public Component {
+public:
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+class Counter : public Component {
+public:
+    int* count;
+    explicit Counter(int* c) : count(c) {}
+    void Update() override { ++*count; }
+};
+
+TEST_F(LifecycleTest, AnExceptionInOneComponentDoesNotStopTheOthers) {
+    int count = 0;
+    LogCapture log;
+    Engine().CreateObject("Bad").AddComponent<Thrower>();
+    Engine().CreateObject("Good").AddComponent<Counter>(&count);
+    Engine().Run(3, 0.02f);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(log.Count("Exception in Update of Bad: boom"), 3);
+}
+
+// Hooks that change the world while the engine walks it.
+class SelfDisabler : public Component {
+public:
+    void OnEnable() override { gameObject().SetActive(false); }
+};
+
+class SpawnOnUpdate : public Component {
+public:
+    Journal* journal;
+    explicit SpawnOnUpdate(Journal* j) : journal(j) {}
+    void Update() override {
+        if (spawned) return;
+        spawned = true;
+        engine().CreateObject("Spawned").AddComponent<Recorder>(journal);
+    }
+    bool spawned = false;
+};
+
+TEST_F(LifecycleTest, HooksMayChangeActivationWhileTheyRun) {
+    auto& go = Engine().CreateObject("A");
+    go.AddComponent<SelfDisabler>();
+    auto& r = go.AddComponent<Recorder>(&journal);
+    EXPECT_FALSE(go.activeInHierarchy());
+    EXPECT_FALSE(r.isActiveAndEnabled());
+    // The recorder was never enabled: its object went off before its turn.
+    EXPECT_EQ(journal.lines, Strings{});
+}
+
+TEST_F(LifecycleTest, ComponentsMadeDuringUpdateStartOnTheNextFrame) {
+    Engine().CreateObject("Spawner").AddComponent<SpawnOnUpdate>(&journal);
+    Engine().Step(0.0f);
+    EXPECT_EQ(journal.lines, (Strings{"Spawned.Awake", "Spawned.OnEnable"}));
+    journal.Clear();
+    Engine().Step(0.0f);
+    EXPECT_EQ(journal.lines, (Strings{"Spawned.Start", "Spawned.Update", "Spawned.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, HandlesReadEmptyOnlyAfterTheEndOfTheFrame) {
+    auto& go = Engine().CreateObject("A");
+    auto& r = go.AddComponent<Recorder>();
+    Handle<GameObject> h(&go);
+    Handle<Recorder> hr(&r);
+    Handle<Transform> ht(&go.transform());
+    Engine().Destroy(r);
+    EXPECT_TRUE(hr);
+    Engine().Step(0.0f);
+    EXPECT_FALSE(hr);
+    EXPECT_TRUE(h);
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    Engine().Destroy(go);
+    Engine().Step(0.0f);
+    EXPECT_FALSE(h);
+    EXPECT_FALSE(ht);
+    EXPECT_EQ(h.get(), nullptr);
+    EXPECT_TRUE(h == Handle<GameObject>());
+}
+
+}  // namespace

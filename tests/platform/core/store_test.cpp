@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+#include "platform/core/files.h"
+#include "platform/core/json.h"
+#include "platform/core/log.h"
+
+using namespace engine;
+
+namespace {
+
+class StoreTest : public testing_support::EngineTest {
+protected:
+    std::string StorePath() { return Files::Combine(DataPath(), "prefs.json"); }
+};
+
+TEST_F(StoreTest, ValuesReadBackWithTheirKindAndDefaults) {
+    auto& s = Engine().store();
+    s.SetInt("CurrentLevelInt", 3);
+    s.SetFloat("TotalCoin", 12.5f);
+    s.SetString("Name", "abc");
+    EXPECT_EQ(s.GetInt("CurrentLevelInt", 1), 3);
+    EXPECT_FLOAT_EQ(s.GetFloat("TotalCoin"), 12.5f);
+    EXPECT_EQ(s.GetString("Name"), "abc");
+    EXPECT_EQ(s.GetInt("Missing", 1), 1);
+    EXPECT_EQ(s.GetInt("TotalCoin", -1), -1);  // another kind reads as the default
+    EXPECT_TRUE(s.HasKey("Name"));
+    s.DeleteKey("Name");
+    EXPECT_FALSE(s.HasKey("Name"));
+}
+
+TEST_F(StoreTest, ValuesSurviveARestart) {
+    Engine().store().SetInt("IsSoundEnabled", 0);
+    Engine().store().SetFloat("TotalCoin", 3.4028235e38f);
+    RestartEngine();
+    EXPECT_EQ(Engine().store().GetInt("IsSoundEnabled", 1), 0);
+    EXPECT_EQ(Engine().store().GetFloat("TotalCoin"), 3.4028235e38f);
+}
+
+TEST_F(StoreTest, SavePointsWriteTheFile) {
+    struct Point {
+        const char* name;
+        std::function<void(class Engine&)> trigger;
+    };
+    const Point points[] = {
+        {"explicit save", [](class Engine& e) { e.store().Save(); }},
+        {"pause", [](class Engine& e) { e.SetApplicationPause(true); }},
+        {"quit", [](class Engine& e) { e.Quit(); }},
+        {"scene load", [](class Engine& e) {
+             e.RegisterScene("S", nullptr);
+             e.LoadScene("S");
+         }},
+        {"autosave", [](class Engine& e) { e.RunFor(6.0f, 0.1f); }},
+    };
+    for (const auto& p : points) {
+        RestartEngine();
+        Files::Delete(StorePath());
+        Engine().store().SetInt("K", 5);
+        Engine().Run(2, 0.1f);
+        EXPECT_FALSE(Files::Exists(StorePath())) << p.name << ": written before a save point";
+        p.trigger(Engine());
+        EXPECT_TRUE(Files::Exists(StorePath())) << p.name;
+    }
+}
+
+TEST_F(StoreTest, ASaveReplacesTheFileWholeAndLeavesNoTemporary) {
+    Engine().store().SetInt("A", 1);
+    ASSERT_TRUE(Engine().store().Save());
+    Engine().store().SetInt("A", 2);
+    ASSERT_TRUE(Engine().store().Save());
+    EXPECT_FALSE(Files::Exists(StorePath() + ".tmp"));
+    auto text = Files::ReadAllText(StorePath());
+    ASSERT_TRUE(text);
+    EXPECT_NE(text->find("\"A\": 2"), std::string::npos);
+    // A temporary left behind by a crash mid-save does not disturb the next start.
+    ASSERT_TRUE(Files::WriteAllText(StorePath() + ".tmp", "{ torn"));
+    RestartEngine();
+    EXPECT_EQ(Engine().store().GetInt("A"), 2);
+}
+
+TEST_F(StoreTest, ACorruptFileIsReportedKeptAsideAndTheGameStartsFromDefaults) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{ \"ints\": { \"A\": 1 ", "syntax"},
+        {"[1, 2]", "top level is not an object"},
+        {"{\"ints\": {\"A\": \"x\"}}", "\"A\" in \"ints\" is not a whole number"},
+        {"{\"ints\": {\"A\": 99999999999}}", "out of range"},
+        {"{\"colours\": {}}", "unknown section"},
+    };
+    for (auto [content, reason] : cases) {
+        RestartEngine();
+        Engine().store();  // settle whatever the previous case left
+        for (const auto& e : std::filesystem::directory_iterator(DataPath())) std::filesystem::remove(e.path());
+        ASSERT_TRUE(Files::WriteAllText(StorePath(), content));
+        LogCapture log;
+        RestartEngine();
+        EXPECT_EQ(Engine().store().GetInt("A", -1), -1) << content;
+        ASSERT_EQ(log.Count(LogLevel::Error), 1) << content;
+        EXPECT_NE(log.Lines()[0].message.find(StorePath()), std::string::npos);
+        EXPECT_NE(log.Lines()[0].message.find(reason), std::string::npos) << log.Lines()[0].message;
+        EXPECT_FALSE(Files::Exists(StorePath()));
+        auto aside = Files::ReadAllText(StorePath() + ".corrupt");
+        ASSERT_TRUE(aside) << content;
+        EXPECT_EQ(*aside, content);
+        // The game goes on and saves a fresh file.
+        Engine().store().SetInt("A", 4);
+        EXPECT_TRUE(Engine().store().Save());
+    }
+}
+
+TEST_F(StoreTest, NonFiniteNumbersAreRefused) {
+    LogCapture log;
+    Engine().store().SetFloat("TotalCoin", 1.0f);
+    Engine().store().SetFloat("TotalCoin", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(Engine().store().GetFloat("TotalCoin"), 1.0f);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+struct Record {
+    int level = 1;
+    std::string name;
+    std::vector<bool> flags;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Record, level, name, flags)
+
+TEST(Json, PlainRecordsRoundTripAndBadTextIsAnError) {
+    Record r{3, "x", {true, false}};
+    auto back = Json::FromJson<Record>(Json::ToJson(r));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->level, 3);
+    EXPECT_EQ(back->flags, (std::vector<bool>{true, false}));
+    std::string error;
+    EXPECT_FALSE(Json::FromJson<Record>("{nope", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(Paths, CombineJoinsWithOneSeparatorAndHonoursRootedSeconds) {
+    EXPECT_EQ(Files::Combine("/data", "Save.json"), "/data/Save.json");
+    EXPECT_EQ(Files::Combine("/data/", "Save.json"), "/data/Save.json");
+    EXPECT_EQ(Files::Combine("/data", "/Save.json"), "/Save.json");
+    EXPECT_EQ(Files::Combine("", "a"), "a");
+}
+
+}  // namespace
