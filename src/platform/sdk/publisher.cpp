@@ -1,0 +1,191 @@
+#include "platform/sdk/publisher.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace engine {
+namespace {
+
+constexpr double kTimeTolerance = 1e-4;  // seconds; frame times summed in float fall short by this much
+
+struct Ad {
+    bool rewarded = false;
+    double closesAt = 0;  // real engine time
+    std::vector<std::function<void()>> interstitialCallbacks;
+    std::function<void(bool)> rewardedCallback;
+    bool granted = false;
+};
+
+struct PublisherState {
+    PublisherSettings settings;
+    std::vector<PublisherRecord> calls;
+    std::optional<Ad> ad;
+    std::optional<double> lastInterstitialStart;
+};
+
+PublisherState& State() {
+    static PublisherState state;
+    return state;
+}
+
+const bool s_resetRegistered = [] {
+    RegisterReset([] { State() = PublisherState{}; });
+    return true;
+}();
+
+// Closes the ad on screen once its time is up; made with the first ad of an engine.
+class PublisherAdClock final : public EngineService {
+public:
+    explicit PublisherAdClock(Engine& engine) : _engine(engine) {}
+    void Update() override {
+        const auto& ad = State().ad;
+        if (ad && _engine.time().unscaledTime + kTimeTolerance >= ad->closesAt) Publisher::CloseAd();
+    }
+
+private:
+    Engine& _engine;
+};
+
+PublisherRecord& Record(PublisherCall call) {
+    PublisherRecord record{call};
+    if (Engine* e = Engine::TryCurrent()) {
+        record.time = e->time().unscaledTime;
+        record.frame = e->time().frameCount;
+    }
+    return State().calls.emplace_back(record);
+}
+
+// Opens an ad that closes `seconds` of real time from now. False without a running engine.
+bool OpenAd(Ad ad, float seconds) {
+    Engine* e = Engine::TryCurrent();
+    if (!e || !(seconds > 0)) return false;
+    e->Service<PublisherAdClock>();
+    ad.closesAt = e->time().unscaledTime + seconds;
+    State().ad = std::move(ad);
+    return true;
+}
+
+std::string Text(float value) {
+    std::ostringstream s;
+    s << value;
+    return s.str();
+}
+
+const char* YesNo(bool value) { return value ? "true" : "false"; }
+
+template <class F>
+void RunGuarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Publisher: an ad callback failed: ") + e.what());
+    } catch (...) {
+        Log::Error("Publisher: an ad callback failed with an unknown exception");
+    }
+}
+
+}  // namespace
+
+void Publisher::ShowInterstitial(std::function<void()> onComplete, float delay, bool forced) {
+    PublisherState& s = State();
+    PublisherRecord& record = Record(PublisherCall::Interstitial);
+    record.delay = delay;
+    record.forced = forced;
+    const std::string request = "Publisher: ShowInterstitial (delay " + Text(delay) + ", forced " + YesNo(forced) + ")";
+    if (!onComplete) Log::Warning("Publisher: ShowInterstitial without a callback");
+
+    if (s.ad) {
+        Log::Info(request + ": waits for the ad on screen");
+        if (onComplete) s.ad->interstitialCallbacks.push_back(std::move(onComplete));
+        return;
+    }
+    Engine* e = Engine::TryCurrent();
+    const double now = e ? e->time().unscaledTime : 0.0;
+    const bool due = forced || !s.lastInterstitialStart ||
+                     now + kTimeTolerance >= *s.lastInterstitialStart + s.settings.interstitialIntervalSeconds;
+    Ad ad;
+    if (onComplete) ad.interstitialCallbacks.push_back(onComplete);
+    if (due && OpenAd(std::move(ad), s.settings.interstitialSeconds)) {
+        record.adShown = true;
+        s.lastInterstitialStart = now;
+        Log::Info(request + ": showing an ad for " + Text(s.settings.interstitialSeconds) + " s");
+        return;
+    }
+    Log::Info(request + ": no ad");
+    if (onComplete) onComplete();
+}
+
+void Publisher::ShowRewarded(std::function<void(bool)> onComplete) {
+    PublisherState& s = State();
+    PublisherRecord& record = Record(PublisherCall::Rewarded);
+    if (!onComplete) Log::Warning("Publisher: ShowRewarded without a callback");
+
+    if (s.ad) {
+        Log::Info("Publisher: ShowRewarded: another ad is on screen, no reward");
+        if (onComplete) onComplete(false);
+        return;
+    }
+    const bool granted = s.settings.rewardOutcome == RewardOutcome::Granted;
+    Ad ad;
+    ad.rewarded = true;
+    ad.granted = granted;
+    ad.rewardedCallback = onComplete;
+    if (OpenAd(std::move(ad), s.settings.rewardedSeconds)) {
+        record.adShown = true;
+        Log::Info("Publisher: ShowRewarded: showing a rewarded ad for " + Text(s.settings.rewardedSeconds) + " s");
+        return;
+    }
+    Log::Info(std::string("Publisher: ShowRewarded: reward ") + (granted ? "granted" : "refused"));
+    if (onComplete) onComplete(granted);
+}
+
+void Publisher::GameStarted(int level) {
+    Record(PublisherCall::GameStarted).level = level;
+    Log::Info("Publisher: GameStarted (level " + std::to_string(level) + ")");
+}
+
+void Publisher::GameFinished(bool success, int score) {
+    PublisherRecord& record = Record(PublisherCall::GameFinished);
+    record.success = success;
+    record.score = score;
+    Log::Info(std::string("Publisher: GameFinished (success ") + YesNo(success) + ", score " + std::to_string(score) +
+              ")");
+}
+
+void Publisher::ShowSettingsWindow() {
+    Record(PublisherCall::SettingsWindow);
+    Log::Info("Publisher: ShowSettingsWindow");
+}
+
+PublisherSettings& Publisher::Settings() { return State().settings; }
+
+bool Publisher::IsShowingAd() { return State().ad.has_value(); }
+
+void Publisher::CloseAd() {
+    PublisherState& s = State();
+    if (!s.ad) return;
+    // Taken off the screen first: a callback may ask for the next ad.
+    Ad ad = std::move(*s.ad);
+    s.ad.reset();
+    if (ad.rewarded) {
+        if (ad.rewardedCallback) RunGuarded([&] { ad.rewardedCallback(ad.granted); });
+        return;
+    }
+    for (auto& callback : ad.interstitialCallbacks) RunGuarded(callback);
+}
+
+const std::vector<PublisherRecord>& Publisher::Calls() { return State().calls; }
+
+int Publisher::Count(PublisherCall call) {
+    const auto& calls = State().calls;
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.end(), [call](const PublisherRecord& r) { return r.call == call; }));
+}
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include "platform/sdk/publisher.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "platform/core/log.h"
+
+using namespace engine;
+
+namespace {
+
+class PublisherTest : public testing_support::EngineTest {
+protected:
+    // Frames until `done` holds, up to `limit`; -1 if it never does.
+    template <class F>
+    int FramesUntil(F done, int limit = 1000) {
+        for (int n = 1; n <= limit; ++n) {
+            Frames(1);
+            if (done()) return n;
+        }
+        return -1;
+    }
+};
+
+TEST_F(PublisherTest, AnInterstitialCallsBackAtOnceByDefault) {
+    LogCapture log;
+    int calls = 0;
+    Publisher::ShowInterstitial([&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(Publisher::IsShowingAd());
+    Frames(10);
+    EXPECT_EQ(calls, 1);
+    ASSERT_EQ(Publisher::Calls().size(), 1u);
+    const PublisherRecord& r = Publisher::Calls()[0];
+    EXPECT_EQ(r.call, PublisherCall::Interstitial);
+    EXPECT_FLOAT_EQ(r.delay, -1.0f);
+    EXPECT_FALSE(r.forced);
+    EXPECT_FALSE(r.adShown);
+    EXPECT_EQ(log.Count("Publisher: ShowInterstitial"), 1);
+}
+
+TEST_F(PublisherTest, AnAdHoldsEveryWaitingCallbackUntilItCloses) {
+    Publisher::Settings().interstitialSeconds = 1.0f;
+    Engine().time().timeScale = 0;  // the ad runs on real time
+    std::vector<int> order;
+    Publisher::ShowInterstitial([&] { order.push_back(1); });
+    EXPECT_TRUE(Publisher::IsShowingAd());
+    Frames(30);
+    Publisher::ShowInterstitial([&] { order.push_back(2); });
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(FramesUntil([&] { return !order.empty(); }), 30);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_FALSE(Publisher::IsShowingAd());
+    Frames(100);
+    EXPECT_EQ(order.size(), 2u);  // each exactly once
+    EXPECT_TRUE(Publisher::Calls()[0].adShown);
+    EXPECT_FALSE(Publisher::Calls()[1].adShown);
+}
+
+TEST_F(PublisherTest, TheIntervalSkipsAdsUnlessForced) {
+    Publisher::Settings().interstitialSeconds = 0.5f;
+    Publisher::Settings().interstitialIntervalSeconds = 2.0f;
+    int calls = 0;
+    Publisher::ShowInterstitial([&] { ++calls; });
+    Publisher::CloseAd();
+    ASSERT_EQ(calls, 1);
+    Frames(60);
+    Publisher::ShowInterstitial([&] { ++calls; });  // within the interval: no ad
+    EXPECT_EQ(calls, 2);
+    Publisher::ShowInterstitial([&] { ++calls; }, -1.0f, true);
+    EXPECT_TRUE(Publisher::IsShowingAd());
+    EXPECT_EQ(calls, 2);
+    Publisher::CloseAd();
+    Frames(60);
+    Publisher::ShowInterstitial([&] { ++calls; });  // one second after the forced ad: still inside
+    EXPECT_EQ(calls, 4);
+    Frames(60);
+    Publisher::ShowInterstitial([&] { ++calls; });
+    EXPECT_TRUE(Publisher::IsShowingAd());
+}
+
+TEST_F(PublisherTest, ARewardedAdReportsItsOutcomeAfterItsTime) {
+    struct Case {
+        const char* what;
+        RewardOutcome outcome;
+        float seconds;
+        int expectedFrames;  // frames before the callback (0: at once)
+    };
+    const Case cases[] = {
+        {"granted at once", RewardOutcome::Granted, 0, 0},
+        {"refused at once", RewardOutcome::Refused, 0, 0},
+        {"granted after an ad", RewardOutcome::Granted, 0.5f, 30},
+        {"refused after an ad", RewardOutcome::Refused, 2.0f, 120},
+    };
+    for (const auto& c : cases) {
+        RestartEngine();
+        Publisher::Settings().rewardOutcome = c.outcome;
+        Publisher::Settings().rewardedSeconds = c.seconds;
+        std::vector<bool> answers;
+        Publisher::ShowRewarded([&](bool rewarded) { answers.push_back(rewarded); });
+        const int frames = answers.empty() ? FramesUntil([&] { return !answers.empty(); }) : 0;
+        EXPECT_EQ(frames, c.expectedFrames) << c.what;
+        Frames(200);
+        ASSERT_EQ(answers.size(), 1u) << c.what;
+        EXPECT_EQ(answers[0], c.outcome == RewardOutcome::Granted) << c.what;
+    }
+}
+
+TEST_F(PublisherTest, ARewardedRequestDuringAnAdEarnsNothing) {
+    Publisher::Settings().interstitialSeconds = 1.0f;
+    Publisher::ShowInterstitial([] {});
+    std::vector<bool> answers;
+    Publisher::ShowRewarded([&](bool rewarded) { answers.push_back(rewarded); });
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_TRUE(Publisher::IsShowingAd());
+}
+
+TEST_F(PublisherTest, AFailingCallbackDoesNotKeepTheOthersFromRunning) {
+    Publisher::Settings().interstitialSeconds = 1.0f;
+    LogCapture log;
+    int calls = 0;
+    Publisher::ShowInterstitial([] { throw std::runtime_error("boom"); });
+    Publisher::ShowInterstitial([&] { ++calls; });
+    Frames(61);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(log.Contains("boom"));
+}
+
+TEST_F(PublisherTest, ACallbackMayAskForTheNextAd) {
+    Publisher::Settings().interstitialSeconds = 0.5f;
+    int calls = 0;
+    std::function<void()> again = [&] {
+        if (++calls < 3) Publisher::ShowInterstitial(again);
+    };
+    Publisher::ShowInterstitial(again);
+    EXPECT_EQ(FramesUntil([&] { return calls == 3; }), 90);
+    EXPECT_EQ(Publisher::Count(PublisherCall::Interstitial), 3);
+}
+
+TEST_F(PublisherTest, ReportsAreRecordedAndLoggedOneLineEach) {
+    LogCapture log;
+    Publisher::GameStarted(3);
+    Publisher::GameFinished(true, 0);
+    Publisher::GameFinished(false, 0);
+    Publisher::ShowSettingsWindow();
+    ASSERT_EQ(Publisher::Calls().size(), 4u);
+    EXPECT_EQ(Publisher::Calls()[0].level, 3);
+    EXPECT_TRUE(Publisher::Calls()[1].success);
+    EXPECT_FALSE(Publisher::Calls()[2].success);
+    EXPECT_EQ(Publisher::Count(PublisherCall::GameFinished), 2);
+    EXPECT_EQ(Publisher::Count(PublisherCall::SettingsWindow), 1);
+    EXPECT_EQ(log.Lines().size(), 4u);
+    EXPECT_TRUE(log.Contains("GameStarted (level 3)"));
+}
+
+TEST_F(PublisherTest, AMissingCallbackIsLoggedAndHarmless) {
+    LogCapture log;
+    Publisher::ShowInterstitial(nullptr);
+    Publisher::ShowRewarded(nullptr);
+    Publisher::Settings().interstitialSeconds = 0.1f;
+    Publisher::ShowInterstitial(nullptr);
+    Frames(10);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+    EXPECT_FALSE(Publisher::IsShowingAd());
+}
+
+TEST_F(PublisherTest, EverythingStartsAfreshWithEveryEngine) {
+    Publisher::Settings().interstitialSeconds = 5.0f;
+    bool called = false;
+    Publisher::ShowInterstitial([&] { called = true; });
+    RestartEngine();
+    EXPECT_FALSE(Publisher::IsShowingAd());
+    EXPECT_TRUE(Publisher::Calls().empty());
+    EXPECT_FLOAT_EQ(Publisher::Settings().interstitialSeconds, 0);
+    Frames(400);
+    EXPECT_FALSE(called);  // the ad went with its engine
+}
+
+}  // namespace
