@@ -1,0 +1,71 @@
+#include "foundation/pooling/pool_instance.h"
+
+namespace Pooling {
+
+engine::Handle<PoolComponent> PoolInstance::Instance;
+engine::Handle<engine::GameObject> PoolInstance::NonPersistentParent;
+std::vector<std::function<void()>> PoolManagerTracker::AllPoolManagers;
+
+namespace {
+// Live and not about to go at the end of the frame.
+bool Lasting(const PoolComponent* holder) {
+    return holder && !holder->IsBeingDestroyed() && !holder->gameObject().IsBeingDestroyed();
+}
+}  // namespace
+
+namespace detail {
+void RegisterInstanceReset() {
+    static const bool registered = [] {
+        engine::RegisterReset([] {
+            PoolInstance::Instance = nullptr;
+            PoolInstance::NonPersistentParent = nullptr;
+        });
+        return true;
+    }();
+    (void)registered;
+}
+}  // namespace detail
+
+void PoolComponent::Awake() {
+    if (Lasting(PoolInstance::Instance.get()) && PoolInstance::Instance.get() != this) {
+        engine().Destroy(gameObject());
+        return;
+    }
+    PoolInstance::Instance = this;
+}
+
+void PoolComponent::OnEnable() {
+    // A duplicate waiting for its destruction at the end of the frame must not clear the pools.
+    if (PoolInstance::Instance.get() != this || _sceneLoaded) return;
+    _sceneLoaded = engine().AddSceneLoadedListener([](engine::Scene&) {
+        PoolManagerTracker::ClearPoolDictionary();
+        PoolInstance::CreateParent();
+    });
+}
+
+void PoolComponent::OnDisable() {
+    if (!_sceneLoaded) return;
+    engine().RemoveSceneLoadedListener(*_sceneLoaded);
+    _sceneLoaded.reset();
+}
+
+void PoolInstance::Create() {
+    detail::RegisterInstanceReset();
+    if (Lasting(Instance.get())) return;
+    engine::Engine& e = engine::Engine::Current();
+    engine::GameObject& holder = e.CreateObject("[PoolManager]");
+    e.DontDestroyOnLoad(holder);
+    Instance = &holder.AddComponent<PoolComponent>();
+}
+
+void PoolInstance::CreateParent() {
+    detail::RegisterInstanceReset();
+    if (NonPersistentParent && !NonPersistentParent->IsBeingDestroyed()) return;
+    NonPersistentParent = &engine::Engine::Current().CreateObject("[PoolParent]");
+}
+
+void PoolManagerTracker::ClearPoolDictionary() {
+    for (std::size_t i = 0; i < AllPoolManagers.size(); ++i) AllPoolManagers[i]();
+}
+
+}  // namespace Pooling

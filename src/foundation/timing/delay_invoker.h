@@ -1,0 +1,63 @@
+#pragma once
+// Delayed calls: `DelayInvoker::DODelay(1.5f, [this] { Regrow(); })` runs the callback once, after
+// 1.5 seconds of scaled game time. Calls cannot be cancelled and survive scene loads; the
+// scheduler is advanced once per frame by its holder object "[DelayInvoker]", which survives scene
+// loads too.
+//
+// Timing: each frame's pass checks a call before adding the frame's time to it, so a call fires in
+// the first pass at which the frame times of the earlier passes since scheduling add up to its
+// delay (a delay of 0 or less fires at the next pass, never inside DODelay). Calls scheduled during
+// a pass are visited in that same pass. Due calls fire in scheduling order.
+//
+// A callback that raises is dropped (it ran; it is not retried) and its exception ends the pass:
+// the engine logs it, and the calls behind it are visited in the next pass. A fresh engine starts
+// with no pending calls.
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+class DelayInvokerComponent;
+
+class DelayInvoker {
+public:
+    class DelayTimer {
+    public:
+        float Timer = 0;  // seconds accumulated so far
+        float Delay = 0;  // seconds to wait
+    };
+
+    // Schedules `action` to run once after `delay` seconds. An empty action is dropped when due.
+    static void DODelay(float delay, std::function<void()> action);
+
+    // Advances every pending call by one frame; called by the holder once per frame.
+    static void Update();
+
+    // Calls not yet run.
+    static std::size_t PendingCount() { return s_timerList.size(); }
+
+private:
+    static void SetUp();
+
+    static std::vector<std::pair<DelayTimer, std::function<void()>>> s_timerList;
+    static bool s_setUp;
+};
+
+class DelayInvokerInstance {
+public:
+    // The live holder; empty before the first DODelay and after a fresh engine.
+    static engine::Handle<DelayInvokerComponent> Instance;
+
+    // Makes "[DelayInvoker]" (kept across scene loads) unless a live holder exists.
+    static void Create();
+};
+
+// Lives on "[DelayInvoker]" and advances the scheduler each frame. A second holder destroys its
+// scene object at creation.
+class DelayInvokerComponent : public engine::Component {
+protected:
+    void Awake() override;
+    void Update() override;
+};
