@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <stdexcept>
 #include <unordered_set>
 
 #include "platform/core/files.h"
@@ -360,6 +361,7 @@ GameObject& Engine::CloneTree(const GameObject& original, Scene& scene, Transfor
         }
         std::unique_ptr<Component> cc(c->_cloner(*c));
         cc->_gameObject = &copy;
+        cc->_cloner = c->_cloner;  // so that a copy can be copied in turn
         remap[c.get()] = cc.get();
         copy._components.push_back(std::move(cc));
     }
@@ -369,6 +371,20 @@ GameObject& Engine::CloneTree(const GameObject& original, Scene& scene, Transfor
 
 GameObject& Engine::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
     std::unordered_map<const Object*, Object*> remap;
+    return InstantiateMapped(original, parent, worldPositionStays, remap);
+}
+
+Component& Engine::InstantiateComponent(const Component& component, Transform* parent) {
+    std::unordered_map<const Object*, Object*> remap;
+    InstantiateMapped(component.gameObject(), parent, false, remap);
+    auto it = remap.find(&component);
+    if (it == remap.end())
+        throw std::logic_error("A component of " + component.gameObject().name + " cannot be copied");
+    return static_cast<Component&>(*it->second);
+}
+
+GameObject& Engine::InstantiateMapped(const GameObject& original, Transform* parent, bool worldPositionStays,
+                                      std::unordered_map<const Object*, Object*>& remap) {
     std::unordered_set<HandleBase*> copied;
     auto* outer = t_clonedHandles;
     const bool outerCloning = detail::t_cloning;
@@ -543,7 +559,7 @@ bool Engine::LoadScene(int buildIndex) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
         return false;
     }
-    if (_inFrame || _activeScene->_building || _pendingLoad) {
+    if (_inFrame || _performingLoad || _activeScene->_building || _pendingLoad) {
         if (_pendingLoad && _pendingLoad->operation) _pendingLoad->operation->_done = true;  // superseded
         _pendingLoad = PendingLoad{buildIndex, nullptr, 0};
         return true;
@@ -592,6 +608,13 @@ void Engine::AdvanceLoads() {
 }
 
 void Engine::PerformLoad(int index) {
+    // Hooks run below (Awake, OnEnable, OnDestroy, listeners) may ask for another load: it waits
+    // for the end of the next frame instead of tearing down the scene being set up.
+    _performingLoad = true;
+    struct ClearFlag {
+        bool& flag;
+        ~ClearFlag() { flag = false; }
+    } clearFlag{_performingLoad};
     if (_store) _store->Save();
     Scene& old = *_activeScene;
     for (EngineService* s : ServicesInOrder()) Guard("OnSceneUnloading", nullptr, [&] { s->OnSceneUnloading(old); });

@@ -177,6 +177,11 @@ private:
     void PerformLoad(int index);
     void AdvanceLoads();
     void FixedStepOnce();
+    GameObject& InstantiateMapped(const GameObject& original, Transform* parent, bool worldPositionStays,
+                                  std::unordered_map<const Object*, Object*>& remap);
+    // The copy of `component` in a fresh copy of its object; throws std::logic_error when the
+    // component cannot be copied.
+    Component& InstantiateComponent(const Component& component, Transform* parent);
     GameObject& CloneTree(const GameObject& original, Scene& scene, Transform* parent,
                           std::unordered_map<const Object*, Object*>& remap);
     template <class F>
@@ -209,6 +214,7 @@ private:
     std::vector<EngineService*> _serviceOrder;
 
     bool _inFrame = false;
+    bool _performingLoad = false;  // a load in progress defers loads its hooks ask for
     bool _paused = false;
     bool _quitRequested = false;
     bool _shuttingDown = false;
@@ -237,12 +243,7 @@ S* Engine::FindService() const {
 
 template <class T>
 T& Engine::Instantiate(const T& component, Transform* parent) {
-    const GameObject& original = component.gameObject();
-    std::size_t index = 0;
-    for (; index < original.components().size(); ++index)
-        if (original.components()[index].get() == &component) break;
-    GameObject& copy = Instantiate(original, parent, false);
-    return static_cast<T&>(*copy.components().at(index));
+    return static_cast<T&>(InstantiateComponent(component, parent));
 }
 
 template <class F>

@@ -46,6 +46,13 @@ TEST_F(CloneTest, ReferencesInsideTheCopyAreRemapped) {
     EXPECT_EQ(cl->value, 7);
     // The template's own references are untouched.
     EXPECT_EQ(links.inside.get(), &pile);
+
+    // A copy of a copy keeps its components and remaps to its own hierarchy.
+    auto& second = Engine().Instantiate(copy);
+    auto* sl = second.GetComponent<Links>();
+    ASSERT_NE(sl, nullptr);
+    EXPECT_EQ(sl->inside.get(), &second.transform().GetChild(0).gameObject());
+    EXPECT_NE(second.transform().GetChild(0).gameObject().GetComponent<Recorder>(), nullptr);
 }
 
 TEST_F(CloneTest, CopyHasTheExactNameAndRunsWhileTheTemplateDoesNot) {
@@ -99,6 +106,23 @@ TEST_F(CloneTest, InstantiatingAComponentReturnsTheCopysComponent) {
     EXPECT_NE(&copy, &links);
     EXPECT_EQ(copy.value, 3);
     EXPECT_EQ(&copy, copy.gameObject().GetComponent<Links>());
+}
+
+struct Unique : Component {
+    Unique() = default;
+    Unique(const Unique&) = delete;
+};
+
+TEST_F(CloneTest, AComponentBehindAnUncopyableOneStillMapsToItsCopy) {
+    auto& t = Engine().CreateTemplate("Mixed");
+    auto& unique = t.AddComponent<Unique>();
+    auto& links = t.AddComponent<Links>();
+    links.value = 5;
+    engine::LogCapture log;
+    Links& copy = Engine().Instantiate(links);
+    EXPECT_EQ(copy.value, 5);
+    EXPECT_EQ(copy.gameObject().GetComponent<Unique>(), nullptr);
+    EXPECT_THROW(Engine().Instantiate(unique), std::logic_error);
 }
 
 }  // namespace
