@@ -1,0 +1,87 @@
+#pragma once
+// Colliders: a shape in the frame of their object (centre and size follow the object's position,
+// rotation and scale), solid or trigger. An enabled collider on an active object takes part in
+// each physics step. A collider belongs to the nearest enabled Rigidbody on its object or above
+// it, if any; colliders without one are static.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/physics/bounds.h"
+#include "platform/physics/shape.h"
+
+namespace engine {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    // A trigger reports overlaps to listeners and blocks nothing; a solid collider keeps bodies
+    // and character controllers out and reports overlaps with triggers.
+    bool isTrigger = false;
+
+    // World-space box around the shape at the object's current placement (also while disabled).
+    Bounds bounds() const { return worldShape().bounds(); }
+    // The shape at the object's current placement.
+    WorldShape worldShape() const { return ComputeShape(); }
+    // The nearest active and enabled Rigidbody on this object or its parents; null for a static
+    // collider (a switched-off body leaves its colliders static).
+    Rigidbody* attachedRigidbody() const;
+
+protected:
+    Collider() = default;
+    // For colliders that move themselves (character controllers) and count as a body of their own.
+    explicit Collider(bool movesItself) : _movesItself(movesItself) {}
+    // A copy takes the settings, not the original's place in the physics world.
+    Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), _movesItself(other._movesItself) {}
+    virtual WorldShape ComputeShape() const = 0;
+
+private:
+    friend class PhysicsWorld;
+    void OnEnable() final;
+    void OnDisable() final;
+
+    bool _movesItself = false;
+    std::uint64_t _registration = 0;  // nonzero while the physics world knows the collider
+    std::size_t _slot = 0;            // place in the physics world's list, while registered
+};
+
+class BoxCollider final : public Collider {
+public:
+    Vector3 center;                 // in the object's frame
+    Vector3 size = Vector3::one();  // in the object's frame, before its scale
+
+private:
+    WorldShape ComputeShape() const override;
+};
+
+class SphereCollider final : public Collider {
+public:
+    Vector3 center;
+    float radius = 0.5f;  // scaled by the largest axis of the object's scale
+
+private:
+    WorldShape ComputeShape() const override;
+};
+
+class CapsuleCollider final : public Collider {
+public:
+    enum class Direction { X = 0, Y = 1, Z = 2 };
+
+    Vector3 center;
+    float radius = 0.5f;  // scaled by the larger of the two scale axes across the capsule
+    float height = 2.0f;  // end to end, caps included; never less than the diameter
+    Direction direction = Direction::Y;
+
+private:
+    WorldShape ComputeShape() const override;
+};
+
+namespace detail {
+// A capsule along one local axis of `t`, scaled as CapsuleCollider describes.
+WorldShape LocalCapsule(const Transform& t, Vector3 center, float radius, float height, int axis);
+}  // namespace detail
+
+}  // namespace engine

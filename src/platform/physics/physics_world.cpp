@@ -1,0 +1,387 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/physics/broadphase.h"
+#include "platform/physics/trigger_listener.h"
+
+namespace engine {
+
+struct PhysicsWorld::Proxy {
+    Collider* collider;
+    std::uint64_t registration;
+    WorldShape shape;
+};
+
+// What decides whether two colliders may report, kept small: the pair loops read it for
+// every pair of neighbours.
+struct PhysicsWorld::Filter {
+    const void* body;  // the Rigidbody or character controller the collider moves with; null: static
+    const GameObject* object;
+    bool trigger;
+};
+
+namespace {
+
+// Contact distance at which a character controller counts as touching a surface, metres.
+constexpr float kContactOffset = 0.01f;
+// Passes over the solids when pushing a body or a character out of them.
+constexpr int kSolverPasses = 4;
+
+detail::Aabb ToAabb(const Bounds& b) { return {b.min(), b.max()}; }
+
+const void* BodyOf(const Collider& c, bool movesItself) {
+    if (movesItself) return &c;
+    return c.attachedRigidbody();
+}
+
+// Zeroes the world-axis components named by the three flags.
+Vector3 Without(Vector3 v, RigidbodyConstraints set, RigidbodyConstraints x, RigidbodyConstraints y,
+                RigidbodyConstraints z) {
+    if (HasAny(set, x)) v.x = 0;
+    if (HasAny(set, y)) v.y = 0;
+    if (HasAny(set, z)) v.z = 0;
+    return v;
+}
+
+const char* HookName(int kind) { return kind == 0 ? "OnTriggerEnter" : kind == 1 ? "OnTriggerStay" : "OnTriggerExit"; }
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _broadphase(std::make_unique<detail::Broadphase>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Objects go before services at shutdown, so nothing should still be registered; if
+    // something is, it must not point back at a world that is gone.
+    for (Collider* c : _colliders) c->_registration = 0;
+    for (Rigidbody* b : _bodies) b->_registered = false;
+}
+
+// --- Registration ----------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c._registration != 0) return;
+    c._registration = _nextRegistration++;
+    c._slot = _colliders.size();
+    _colliders.push_back(&c);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (c._registration == 0) return;
+    const std::uint64_t id = c._registration;
+    assert(c._slot < _colliders.size() && _colliders[c._slot] == &c && "collider registry out of step");
+    Collider* last = _colliders.back();
+    _colliders[c._slot] = last;
+    last->_slot = c._slot;
+    _colliders.pop_back();
+    c._registration = 0;
+    // Its pairs end here, silently; erase keeps the list sorted.
+    std::erase_if(_pairs, [id](const Pair& p) { return p.lo == id || p.hi == id; });
+}
+
+void PhysicsWorld::Register(Rigidbody& body) {
+    if (body._registered) return;
+    body._registered = true;
+    body._slot = _bodies.size();
+    _bodies.push_back(&body);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& body) {
+    if (!body._registered) return;
+    Rigidbody* last = _bodies.back();
+    _bodies[body._slot] = last;
+    last->_slot = body._slot;
+    _bodies.pop_back();
+    body._registered = false;
+}
+
+// --- The step --------------------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep() { Simulate(_engine.time().fixedDeltaTime); }
+
+void PhysicsWorld::Simulate(float deltaTime) {
+    if (_dispatching) {
+        Log::Warning("PhysicsWorld: a physics step was asked for from inside a trigger callback and skipped");
+        return;
+    }
+    if (!(std::isfinite(deltaTime) && deltaTime >= 0)) deltaTime = 0;
+    Integrate(deltaTime);
+    Depenetrate();
+    ContactPass();
+}
+
+void PhysicsWorld::Integrate(float dt) {
+    using C = RigidbodyConstraints;
+    for (Rigidbody* body : _bodies) {
+        Transform& t = body->transform();
+        Vector3 position = t.position();
+        Quaternion rotation = t.rotation();
+        bool moved = false, turned = false;
+        if (!body->isKinematic) {
+            Vector3 v = body->velocity;
+            const float inverseMass = 1.0f / body->_mass;
+            v += (body->_force * inverseMass + body->_acceleration + (body->useGravity ? gravity : Vector3{})) * dt;
+            v += body->_impulse * inverseMass + body->_velocityChange;
+            v *= 1.0f / (1.0f + std::max(0.0f, body->drag) * dt);
+            v = Without(v, body->constraints, C::FreezePositionX, C::FreezePositionY, C::FreezePositionZ);
+            body->velocity = v;
+
+            Vector3 w = body->angularVelocity * (1.0f / (1.0f + std::max(0.0f, body->angularDrag) * dt));
+            w = Without(w, body->constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
+            body->angularVelocity = w;
+
+            moved = v.sqrMagnitude() > 0 && dt > 0;
+            position += v * dt;
+            const float speed = w.magnitude();
+            turned = speed > 1e-7f && dt > 0;
+            if (turned)
+                rotation = (Quaternion::AngleAxis(speed * dt * Mathf::Rad2Deg, w / speed) * rotation).normalized();
+        }
+        if (body->_hasTargetPosition) {
+            position = body->_targetPosition;
+            moved = true;
+        }
+        if (body->_hasTargetRotation) {
+            rotation = body->_targetRotation;
+            turned = true;
+        }
+        body->_force = body->_acceleration = body->_impulse = body->_velocityChange = Vector3{};
+        body->_hasTargetPosition = body->_hasTargetRotation = false;
+        // A body at rest leaves its transform alone (and its children's cached placement valid).
+        if (turned) t.SetRotation(rotation);
+        if (moved) t.SetPosition(position);
+    }
+}
+
+void PhysicsWorld::Depenetrate() {
+    _solids.clear();
+    _pushed.clear();
+    for (Collider* c : _colliders) {
+        if (c->isTrigger || c->_movesItself) continue;
+        if (Rigidbody* body = c->attachedRigidbody()) {
+            if (!body->isKinematic && body->_registered) _pushed.push_back({c, body});
+        } else {
+            const WorldShape shape = c->worldShape();
+            _solids.push_back({shape, shape.bounds()});
+        }
+    }
+    if (_pushed.empty() || _solids.empty()) return;
+    using C = RigidbodyConstraints;
+    for (const Pushed& p : _pushed) {
+        Transform& t = p.body->transform();
+        WorldShape shape = p.collider->worldShape();
+        Vector3 total;
+        for (int pass = 0; pass < kSolverPasses; ++pass) {
+            bool moved = false;
+            for (const Solid& s : _solids) {
+                if (!shape.bounds().Intersects(s.bounds)) continue;
+                const auto hit = Penetrate(shape, s.shape);
+                if (!hit || hit->depth <= 0) continue;
+                const Vector3 push = Without(hit->normal * hit->depth, p.body->constraints, C::FreezePositionX,
+                                             C::FreezePositionY, C::FreezePositionZ);
+                if (push.sqrMagnitude() <= 0) continue;
+                shape = shape.Translated(push);
+                total += push;
+                moved = true;
+                const float into = Vector3::Dot(p.body->velocity, hit->normal);
+                if (into < 0) p.body->velocity -= hit->normal * into;
+            }
+            if (!moved) break;
+        }
+        if (total.sqrMagnitude() > 0) t.SetPosition(t.position() + total);
+    }
+}
+
+PhysicsWorld::CharacterMove PhysicsWorld::MoveCharacter(CharacterController& controller, Vector3 motion) {
+    const WorldShape start = controller.worldShape();
+    // Everything solid near the path, the controller's own hierarchy aside.
+    Bounds reach = start.bounds();
+    const Bounds end = start.Translated(motion).bounds();
+    reach.Encapsulate(end.min());
+    reach.Encapsulate(end.max());
+    reach.extents += Vector3::one() * (start.radius + kContactOffset);
+    _solids.clear();
+    const Transform& own = controller.transform();
+    for (Collider* c : _colliders) {
+        if (c->isTrigger || c == &controller || c->transform().IsChildOf(own)) continue;
+        const WorldShape shape = c->worldShape();
+        const Bounds b = shape.bounds();
+        if (b.Intersects(reach)) _solids.push_back({shape, b});
+    }
+
+    const float cosLimit = std::cos(Mathf::Clamp(controller.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad);
+    const float pieceLength = std::max(start.radius * 0.5f, 1e-3f);
+    const int pieces = static_cast<int>(std::clamp(std::ceil(motion.magnitude() / pieceLength), 1.0f, 256.0f));
+    Vector3 piece = motion / static_cast<float>(pieces);
+    CharacterMove result;
+    Vector3 offset;
+    for (int i = 0; i < pieces; ++i) {
+        offset += piece;
+        for (int pass = 0; pass < kSolverPasses; ++pass) {
+            bool moved = false;
+            for (const Solid& s : _solids) {
+                const auto hit = Penetrate(start.Translated(offset), s.shape, kContactOffset);
+                if (!hit) continue;
+                const float up = hit->normal.y;
+                result.flags = result.flags | (up >= cosLimit    ? CollisionFlags::Below
+                                               : up <= -cosLimit ? CollisionFlags::Above
+                                                                 : CollisionFlags::Sides);
+                if (hit->depth <= 0) continue;
+                offset += hit->normal * hit->depth;
+                moved = true;
+                // Slide: the rest of the motion loses the part that runs into the surface.
+                const float into = Vector3::Dot(piece, hit->normal);
+                if (into < 0) piece -= hit->normal * into;
+            }
+            if (!moved) break;
+        }
+    }
+    Transform& t = controller.transform();
+    t.SetPosition(t.position() + offset);
+    result.displacement = offset;
+    return result;
+}
+
+// --- Contacts --------------------------------------------------------------------------------
+
+void PhysicsWorld::ContactPass() {
+    if (_dispatching) {
+        Log::Warning("PhysicsWorld: a contact pass was asked for from inside a trigger callback and skipped");
+        return;
+    }
+    FindPairs();
+    Dispatch();
+}
+
+void PhysicsWorld::FindPairs() {
+    _proxies.clear();
+    _filters.clear();
+    detail::Broadphase& grid = *_broadphase;
+    grid.boxes.clear();
+    for (Collider* c : _colliders) {
+        const Proxy& p = _proxies.emplace_back(Proxy{c, c->_registration, c->worldShape()});
+        _filters.push_back({BodyOf(*c, c->_movesItself), &c->gameObject(), c->isTrigger});
+        grid.boxes.push_back(ToAabb(p.shape.bounds()));
+    }
+    grid.Build();
+    auto wanted = [this](std::uint32_t i, std::uint32_t j) {
+        const Filter& a = _filters[i];
+        const Filter& b = _filters[j];
+        // A trigger on one side, a body on one side, two different bodies, two objects.
+        return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body && a.object != b.object;
+    };
+    _found.clear();
+    auto collect = [this](std::uint32_t i, std::uint32_t j) {
+        const Proxy& a = _proxies[i];
+        const Proxy& b = _proxies[j];
+        if (!Overlaps(a.shape, b.shape)) return;
+        if (a.registration < b.registration)
+            _found.push_back({a.registration, b.registration, a.collider, b.collider});
+        else
+            _found.push_back({b.registration, a.registration, b.collider, a.collider});
+    };
+    if (useAllPairs)
+        grid.ForEachPairBruteForce(wanted, collect);
+    else
+        grid.ForEachPair(wanted, collect);
+    std::sort(_found.begin(), _found.end());
+}
+
+void PhysicsWorld::Dispatch() {
+    // Compare with the pairs of the last pass, both sorted: exits first, then enters, then stays.
+    _events.clear();
+    std::size_t i = 0, j = 0;
+    while (i < _pairs.size()) {
+        if (j < _found.size() && _found[j] < _pairs[i]) {
+            ++j;
+        } else if (j < _found.size() && _found[j] == _pairs[i]) {
+            ++i;
+            ++j;
+        } else {
+            const Pair& p = _pairs[i++];
+            _events.push_back({EventKind::Exit, Handle<Collider>(p.a), Handle<Collider>(p.b), p.lo, p.hi});
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        const EventKind kind = pass == 0 ? EventKind::Enter : EventKind::Stay;
+        for (const Pair& p : _found) {
+            const bool known = std::binary_search(_pairs.begin(), _pairs.end(), p);
+            if (known == (kind == EventKind::Stay))
+                _events.push_back({kind, Handle<Collider>(p.a), Handle<Collider>(p.b), p.lo, p.hi});
+        }
+    }
+    _pairs.swap(_found);
+
+    // Callbacks may switch colliders off or destroy them: each call first checks that both
+    // colliders are still in the world under the registration the event saw.
+    _dispatching = true;
+    for (const Event& e : _events) {
+        if (Current(e.a, e.registrationA) && Current(e.b, e.registrationB)) Tell(e, true);
+        if (Current(e.a, e.registrationA) && Current(e.b, e.registrationB)) Tell(e, false);
+    }
+    _dispatching = false;
+    _events.clear();  // lets go of the handles
+}
+
+bool PhysicsWorld::Current(const Handle<Collider>& h, std::uint64_t registration) const {
+    const Collider* c = h.get();
+    return c && c->_registration == registration;
+}
+
+void PhysicsWorld::Tell(const Event& e, bool sideA) {
+    Collider& self = sideA ? *e.a : *e.b;
+    // The listeners on the collider's object, then those on the object of the body it belongs
+    // to, when that is a parent.
+    const std::size_t first = _receivers.size();
+    auto gather = [this](const GameObject& go) {
+        for (const auto& c : go.components())
+            if (dynamic_cast<TriggerListener*>(c.get())) _receivers.emplace_back(c.get());
+    };
+    gather(self.gameObject());
+    if (!self._movesItself)
+        if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
+            gather(body->gameObject());
+
+    for (std::size_t k = first; k < _receivers.size(); ++k) {
+        if (!Current(e.a, e.registrationA) || !Current(e.b, e.registrationB)) break;
+        Component* receiver = _receivers[k].get();
+        if (!receiver || !receiver->isActiveAndEnabled()) continue;
+        auto* listener = dynamic_cast<TriggerListener*>(receiver);
+        Collider& other = sideA ? *e.b : *e.a;
+        try {
+            switch (e.kind) {
+                case EventKind::Enter:
+                    listener->OnTriggerEnter(other);
+                    break;
+                case EventKind::Stay:
+                    listener->OnTriggerStay(other);
+                    break;
+                case EventKind::Exit:
+                    listener->OnTriggerExit(other);
+                    break;
+            }
+        } catch (const std::exception& ex) {
+            Log::Error(std::string("Exception in ") + HookName(static_cast<int>(e.kind)) + " of " + receiver->Name() +
+                       ": " + ex.what());
+        } catch (...) {
+            Log::Error(std::string("Exception in ") + HookName(static_cast<int>(e.kind)) + " of " + receiver->Name() +
+                       ": unknown exception");
+        }
+    }
+    _receivers.resize(first);
+}
+
+bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
+    if (a._registration == 0 || b._registration == 0) return false;
+    const Pair key{std::min(a._registration, b._registration), std::max(a._registration, b._registration), nullptr,
+                   nullptr};
+    return std::binary_search(_pairs.begin(), _pairs.end(), key);
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#pragma once
+// The physics world of the running engine, made on first use: colliders register with it while
+// active and enabled, bodies likewise. Each physics step (after the FixedUpdate hooks) it
+//   1. integrates the bodies: gravity, forces, drag, constraints, then velocity over the step;
+//   2. pushes non-kinematic bodies out of solid static colliders;
+//   3. finds the overlapping pairs that report (at least one trigger, at least one side on a
+//      body or a character controller, not both on the same body) and tells the listeners:
+//      exits first, then enters, then stays.
+// A pair ends silently when either collider leaves the world (switched off or destroyed); if
+// both still overlap when it comes back, the next step reports an enter.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/shape.h"
+
+namespace engine {
+
+namespace detail {
+class Broadphase;
+}
+
+class PhysicsWorld final : public EngineService {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The running engine's world.
+    static PhysicsWorld& Get() { return Engine::Current().Service<PhysicsWorld>(); }
+
+    Vector3 gravity{0, -9.81f, 0};  // m/s²
+    // Tests every pair of colliders in place of the grid: a reference for tests and benchmarks.
+    bool useAllPairs = false;
+
+    // One physics step of `deltaTime` seconds; the engine runs it after the FixedUpdate hooks.
+    void Simulate(float deltaTime);
+    // Step 3 alone: finds the reporting pairs and tells the listeners.
+    void ContactPass();
+
+    std::size_t colliderCount() const { return _colliders.size(); }
+    std::size_t bodyCount() const { return _bodies.size(); }
+    // Reporting pairs that overlapped at the last contact pass and are still in the world.
+    std::size_t contactCount() const { return _pairs.size(); }
+    // Whether the last contact pass found a and b overlapping (and neither has left since).
+    bool InContact(const Collider& a, const Collider& b) const;
+
+    void FixedStep() override;
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+    friend class CharacterController;
+
+    struct Proxy;
+    struct Filter;
+    struct Pair {
+        std::uint64_t lo, hi;  // registrations, lo < hi
+        Collider* a;           // registered as lo
+        Collider* b;
+        auto operator<=>(const Pair& o) const { return lo != o.lo ? lo <=> o.lo : hi <=> o.hi; }
+        bool operator==(const Pair& o) const { return lo == o.lo && hi == o.hi; }
+    };
+    enum class EventKind : std::uint8_t { Enter, Stay, Exit };
+    struct Event {
+        EventKind kind;
+        Handle<Collider> a, b;
+        std::uint64_t registrationA, registrationB;
+    };
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+
+    void Integrate(float deltaTime);
+    void Depenetrate();
+    void FindPairs();
+    void Dispatch();
+    void Tell(const Event& e, bool sideA);  // the listeners of side a (or b) hear about the other side
+    struct CharacterMove {
+        Vector3 displacement;
+        CollisionFlags flags = CollisionFlags::None;
+    };
+    CharacterMove MoveCharacter(CharacterController& controller, Vector3 motion);
+    bool Current(const Handle<Collider>& h, std::uint64_t registration) const;
+
+    Engine& _engine;
+    std::uint64_t _nextRegistration = 1;
+    std::vector<Collider*> _colliders;
+    std::vector<Rigidbody*> _bodies;
+
+    std::vector<Pair> _pairs;  // sorted; every pointer is registered
+    std::vector<Pair> _found;
+    std::vector<Proxy> _proxies;
+    std::vector<Filter> _filters;
+    struct Solid {
+        WorldShape shape;
+        Bounds bounds;
+    };
+    struct Pushed {
+        Collider* collider;
+        Rigidbody* body;
+    };
+    std::vector<Solid> _solids;  // scratch of Depenetrate and MoveCharacter
+    std::vector<Pushed> _pushed;
+    std::vector<Event> _events;
+    std::vector<Handle<Component>> _receivers;
+    std::unique_ptr<detail::Broadphase> _broadphase;
+    bool _dispatching = false;
+};
+
+}  // namespace engine
