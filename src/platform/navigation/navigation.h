@@ -1,0 +1,96 @@
+#pragma once
+// Navigation: one navigation mesh per level scene, built with Recast from the enabled
+// NavMeshSurface components (the walkable ground) minus the NavMeshObstacle boxes, and a Detour
+// crowd that moves every enabled NavMeshAgent along its path with local avoidance of the other
+// agents and of NavMeshAvoidance bodies.
+//
+// The mesh is built on the first navigation step that has an agent to move after a scene load,
+// or on Build()/Rebuild(); it is dropped when the scene unloads. Agents move once per frame,
+// after the components' Update hooks, by the frame's scaled time.
+
+#include <optional>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/navigation/detour_ptr.h"
+#include "platform/navigation/navigation_settings.h"
+
+struct dtCrowdAgent;
+struct dtCrowdAgentParams;
+
+namespace engine {
+
+class NavMeshAgent;
+class NavMeshAvoidance;
+
+class Navigation final : public EngineService {
+public:
+    explicit Navigation(Engine& engine);
+    ~Navigation() override;
+    Navigation(const Navigation&) = delete;
+    Navigation& operator=(const Navigation&) = delete;
+
+    int Order() const override { return 20; }
+
+    // Read at each build; change them before the mesh is built or call Rebuild().
+    NavigationSettings& settings() { return _settings; }
+    const NavigationSettings& settings() const { return _settings; }
+
+    // Builds the mesh from the surfaces and obstacles now in the loaded scenes, unless it is
+    // already built. False (with one error line saying why) when nothing walkable results.
+    bool Build();
+    // Drops the mesh and builds it again, for surfaces or obstacles that changed. Agents keep
+    // their destinations and search their paths again.
+    bool Rebuild();
+    bool isBuilt() const { return _mesh != nullptr; }
+    int polygonCount() const { return _polygonCount; }
+
+    // The mesh point nearest `point` within `maxDistance` metres; builds the mesh if needed.
+    std::optional<Vector3> SamplePosition(Vector3 point, float maxDistance);
+
+    void Update() override;
+    void OnSceneUnloading(Scene& scene) override;
+
+private:
+    friend class NavMeshAgent;
+    friend class NavMeshAvoidance;
+
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+    void Register(NavMeshAvoidance& body);
+    void Unregister(NavMeshAvoidance& body);
+
+    bool EnsureBuilt();
+    bool BuildNow();
+    void Drop();
+    std::optional<Vector3> NearestOnMesh(Vector3 point, Vector3 halfExtents, unsigned int* polyRef = nullptr) const;
+
+    void JoinCrowd(NavMeshAgent& agent);
+    void LeaveCrowd(NavMeshAgent& agent);
+    void JoinCrowd(NavMeshAvoidance& body);
+    void LeaveCrowd(NavMeshAvoidance& body);
+    void SearchPath(NavMeshAgent& agent);
+    void RunBeforePathSearch(NavMeshAgent& agent);
+    void PrepareMotion(NavMeshAgent& agent);
+    void PlaceBody(NavMeshAvoidance& body, float deltaTime);
+    void FollowCrowd(NavMeshAgent& agent, float deltaTime);
+    float EffectiveSpeed(const NavMeshAgent& agent) const;
+    bool Avoids(const NavMeshAgent& agent, float maxSpeed) const;
+    void FillParams(const NavMeshAgent& agent, float maxSpeed, bool avoid, dtCrowdAgentParams& params) const;
+
+    const dtCrowdAgent* CrowdAgent(int index) const;
+    // Metres along the agent's corridor to its end, on the ground plane.
+    float PathLength(const NavMeshAgent& agent) const;
+
+    Engine& _engine;
+    NavigationSettings _settings;
+    nav_detail::NavMeshPtr _mesh;
+    nav_detail::NavMeshQueryPtr _query;
+    nav_detail::CrowdPtr _crowd;
+    int _polygonCount = 0;
+    bool _buildFailed = false;               // no further lazy attempts until Rebuild() or a scene load
+    std::vector<NavMeshAgent*> _agents;      // enabled agents, in the order they were enabled
+    std::vector<NavMeshAvoidance*> _bodies;  // enabled avoidance bodies
+};
+
+}  // namespace engine
