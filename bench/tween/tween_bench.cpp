@@ -1,0 +1,199 @@
+// Stepping many running float tweens (OutQuad, 1/60 s steps): this engine against the tweeny
+// library doing the same work, and against a hand-written loop over flat arrays (the floor).
+// A last benchmark counts heap allocations per frame of a warm pool under churn. At the end the
+// ratios tweeny / ours and ours / floor are printed per size.
+
+#include <benchmark/benchmark.h>
+
+// tweeny needs these before its own header on GCC 12.
+#include <array>
+#include <cstdint>
+#include <tweeny/tweeny.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/tween/shortcuts.h"
+#include "platform/tween/tweens.h"
+
+namespace {
+std::atomic<long> s_allocations{0};
+}
+
+// Counting replacements of the global allocation functions. Kept out of line: GCC otherwise
+// pairs the inlined malloc and free with new and delete and warns of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    ++s_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr float kDuration = 1e6f;  // seconds: long enough that no tween ends while measured
+
+std::unique_ptr<engine::Engine> MakeEngine() {
+    engine::EngineSettings settings;
+    settings.persistentDataPath = "/tmp/threadworks-tween-bench";
+    return std::make_unique<engine::Engine>(settings);
+}
+
+float StartOf(std::size_t i) { return static_cast<float>(i % 97); }
+
+void BM_Ours(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    auto engine = MakeEngine();
+    engine::Tweens& tweens = engine::Tweens::Instance();
+    std::vector<float> values(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        values[i] = StartOf(i);
+        engine::Tweens::To(values[i], values[i] + 100, kDuration);  // OutQuad: the default
+    }
+    tweens.Advance(engine::UpdateType::Normal, kStep);  // the start
+    for (auto _ : state) {
+        tweens.Advance(engine::UpdateType::Normal, kStep);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
+void BM_OursThroughSetters(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    auto engine = MakeEngine();
+    engine::Tweens& tweens = engine::Tweens::Instance();
+    std::vector<float> values(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        values[i] = StartOf(i);
+        float* v = &values[i];
+        engine::Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, values[i] + 100, kDuration);
+    }
+    tweens.Advance(engine::UpdateType::Normal, kStep);
+    for (auto _ : state) {
+        tweens.Advance(engine::UpdateType::Normal, kStep);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
+void BM_Tweeny(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<float> values(n);
+    std::vector<tweeny::tween<float>> tweens;
+    tweens.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        values[i] = StartOf(i);
+        // tweeny counts integer ticks and steps by fractions of the whole tween.
+        tweens.push_back(tweeny::from(values[i]).to(values[i] + 100).during(60000).via(tweeny::easing::quadraticOut));
+    }
+    const float fraction = kStep / kDuration;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < n; ++i) values[i] = tweens[i].step(fraction);
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
+void BM_Floor(benchmark::State& state) {
+    const auto n = static_cast<std::size_t>(state.range(0));
+    std::vector<float> values(n), start(n), change(n), elapsed(n, 0), invDuration(n, 1 / kDuration);
+    for (std::size_t i = 0; i < n; ++i) {
+        values[i] = start[i] = StartOf(i);
+        change[i] = 100;
+    }
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < n; ++i) {
+            elapsed[i] += kStep;
+            const float t = std::min(elapsed[i] * invDuration[i], 1.0f);
+            values[i] = start[i] + change[i] * (t * (2 - t));
+        }
+        benchmark::DoNotOptimize(values.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+
+// A frame of the carried-stack kind: every item's two short moves are replaced by new ones, some
+// scale pops end with a small callback. Once the pool is warm this must not touch the heap.
+void BM_ChurnAllocations(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    auto engine = MakeEngine();
+    std::vector<engine::Transform*> transforms;
+    for (int i = 0; i < items; ++i) transforms.push_back(&engine->CreateObject("Item").transform());
+    int completions = 0;
+    auto frame = [&] {
+        for (engine::Transform* t : transforms) {
+            engine::Tweens::Kill(*t);
+            engine::DOMoveX(*t, 1, 0.1f);
+            engine::DOMoveZ(*t, 1, 0.1f);
+        }
+        for (int i = 0; i < items; i += 10)
+            engine::DOScale(*transforms[static_cast<std::size_t>(i)], 1.1f, 0.05f).OnComplete([&completions] {
+                ++completions;
+            });
+        engine->Step(kStep);
+    };
+    for (int i = 0; i < 30; ++i) frame();  // warm up
+    const long before = s_allocations.load();
+    for (auto _ : state) frame();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(s_allocations.load() - before) / static_cast<double>(state.iterations());
+    benchmark::DoNotOptimize(completions);
+}
+
+BENCHMARK(BM_Ours)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_OursThroughSetters)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_Tweeny)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_Floor)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_ChurnAllocations)->Arg(100);
+
+// Prints the usual table, then the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+            const std::string name = run.benchmark_name();
+            const auto slash = name.find('/');
+            if (slash == std::string::npos) continue;
+            _times[name.substr(0, slash)][std::stol(name.substr(slash + 1))] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%10s %16s %16s %22s\n", "tweens", "tweeny / ours", "ours / floor", "setters / floor");
+        for (const auto& [n, ours] : _times["BM_Ours"]) {
+            const double tweeny = _times["BM_Tweeny"][n], floor = _times["BM_Floor"][n];
+            const double setters = _times["BM_OursThroughSetters"][n];
+            std::printf("%10ld %16.2f %16.2f %22.2f\n", n, ours > 0 ? tweeny / ours : 0.0, floor > 0 ? ours / floor : 0.0,
+                        floor > 0 ? setters / floor : 0.0);
+        }
+    }
+
+private:
+    std::map<std::string, std::map<long, double>> _times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

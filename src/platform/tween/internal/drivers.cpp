@@ -1,0 +1,210 @@
+#include "platform/tween/internal/drivers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/random.h"
+
+namespace engine::tween_detail {
+
+namespace {
+
+Vector3 ReadVector(const Transform& t, Channel c) {
+    switch (c) {
+        case Channel::Position:
+        case Channel::PositionAxis: return t.position();
+        case Channel::LocalPosition:
+        case Channel::LocalPositionAxis: return t.localPosition();
+        case Channel::EulerRotation: return t.eulerAngles();
+        case Channel::LocalEulerRotation: return t.localEulerAngles();
+        case Channel::LocalScale: return t.localScale();
+        default: return {};
+    }
+}
+
+void WriteVector(Transform& t, Channel c, Vector3 v) {
+    switch (c) {
+        case Channel::Position:
+        case Channel::PositionAxis: t.SetPosition(v); break;
+        case Channel::LocalPosition:
+        case Channel::LocalPositionAxis: t.SetLocalPosition(v); break;
+        case Channel::LocalScale: t.SetLocalScale(v); break;
+        default: break;
+    }
+}
+
+// Small generator for the turning points of a shake: the same seed gives the same chain, so a
+// step can rebuild the chain instead of storing it.
+struct ChainRandom {
+    std::uint32_t state;
+    float Unit() {  // in [0, 1)
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+    }
+    float Range(float lo, float hi) { return lo + (hi - lo) * Unit(); }
+    Vector3 OnSphere() {
+        for (;;) {
+            const Vector3 v{Range(-1, 1), Range(-1, 1), Range(-1, 1)};
+            const float m = v.sqrMagnitude();
+            if (m > 1e-4f && m <= 1) return v / std::sqrt(m);
+        }
+    }
+};
+
+float Smooth(float u) { return (1 - std::cos(u * Mathf::PI)) / 2; }
+
+}  // namespace
+
+void TransformDriver::Start(bool relative) {
+    const Transform& t = *_transform;
+    switch (_channel) {
+        case Channel::Rotation:
+        case Channel::LocalRotation:
+            _startRotation = _channel == Channel::Rotation ? t.rotation() : t.localRotation();
+            if (relative) _endRotation = _startRotation * _endRotation;
+            return;
+        case Channel::PositionAxis:
+        case Channel::LocalPositionAxis: {
+            const float start = ReadVector(t, _channel)[_axis];
+            if (relative) _end.x += start;
+            _start.x = start;
+            _change.x = _end.x - start;
+            return;
+        }
+        case Channel::EulerRotation:
+        case Channel::LocalEulerRotation:
+            _start = ReadVector(t, _channel);
+            if (relative) {
+                // Relative angles turn in full: 360 is one whole turn.
+                _change = _end;
+                _end = _start + _end;
+            } else {
+                // Absolute angles take the shorter way round on each axis.
+                for (int i = 0; i < 3; ++i) _change[i] = Mathf::DeltaAngle(_start[i], _end[i]);
+            }
+            return;
+        default:
+            _start = ReadVector(t, _channel);
+            if (relative) _end = _start + _end;
+            _change = _end - _start;
+            return;
+    }
+}
+
+void TransformDriver::Apply(const Progress& p) {
+    Transform* t = _transform.get();
+    if (!t) return;
+    const bool atEnd = p.landing == Landing::End, atStart = p.landing == Landing::Start;
+    switch (_channel) {
+        case Channel::Rotation:
+        case Channel::LocalRotation: {
+            const Quaternion q = atEnd     ? _endRotation
+                                 : atStart ? _startRotation
+                                           : Quaternion::SlerpUnclamped(_startRotation, _endRotation, p.eased);
+            if (_channel == Channel::Rotation)
+                t->SetRotation(q);
+            else
+                t->SetLocalRotation(q);
+            return;
+        }
+        case Channel::EulerRotation:
+        case Channel::LocalEulerRotation: {
+            const Vector3 angles = atEnd ? _end : atStart ? _start : _start + _change * p.eased;
+            if (_channel == Channel::EulerRotation)
+                t->SetRotation(Quaternion::Euler(angles));
+            else
+                t->SetLocalRotation(Quaternion::Euler(angles));
+            return;
+        }
+        case Channel::PositionAxis:
+        case Channel::LocalPositionAxis: {
+            // The other axes stay as they are now, so that moves of different axes combine.
+            Vector3 v = ReadVector(*t, _channel);
+            v[_axis] = atEnd ? _end.x : atStart ? _start.x : _start.x + _change.x * p.eased;
+            WriteVector(*t, _channel, v);
+            return;
+        }
+        default:
+            WriteVector(*t, _channel, atEnd ? _end : atStart ? _start : _start + _change * p.eased);
+            return;
+    }
+}
+
+void OscillationDriver::Start(bool /*relative*/) {
+    const Transform& t = *_transform;
+    _seed = static_cast<std::uint32_t>(Random::Range(1, std::numeric_limits<int>::max()));
+    if (_channel == Channel::LocalRotation)
+        _startRotation = t.localRotation();
+    else
+        _start = _channel == Channel::LocalScale ? t.localScale() : t.localPosition();
+}
+
+Vector3 OscillationDriver::Point(int index) const {
+    const int last = _shape.points + 1;
+    if (index <= 0 || index >= last) return {};
+    if (!_shape.shake) {
+        // Punch: swings out and back past the start, each smaller than the one before.
+        const float decay = static_cast<float>(last - index) / static_cast<float>(_shape.points);
+        const float side = index % 2 == 1 ? 1.0f : -_shape.elasticity;
+        return _shape.strength * (decay * side);
+    }
+    // Shake: each turning point heads roughly back the way the last one came, straying by up to
+    // `randomness` degrees.
+    ChainRandom random{_seed};
+    Vector3 direction = random.OnSphere();
+    for (int k = 2; k <= index; ++k) {
+        const float angle = random.Range(-_shape.randomness, _shape.randomness);
+        Vector3 axis = Vector3::Cross(direction, random.OnSphere());
+        if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(direction, Vector3::up());
+        if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::right();
+        direction = (Quaternion::AngleAxis(angle, axis.normalized()) * -direction).normalized();
+    }
+    const float fade = _shape.fadeOut ? static_cast<float>(last - index) / static_cast<float>(last) : 1.0f;
+    return Vector3::Scale(direction, _shape.strength) * fade;
+}
+
+Vector3 OscillationDriver::Offset(float t) const {
+    const int segments = _shape.points + 1;
+    const float along = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(segments);
+    const int segment = std::min(static_cast<int>(along), segments - 1);
+    const Vector3 a = Point(segment), b = Point(segment + 1);
+    return a + (b - a) * Smooth(along - static_cast<float>(segment));
+}
+
+void OscillationDriver::Apply(const Progress& p) {
+    Transform* t = _transform.get();
+    if (!t) return;
+    const Vector3 offset = p.landing == Landing::None ? Offset(p.eased) : Vector3{};
+    switch (_channel) {
+        case Channel::LocalRotation:
+            t->SetLocalRotation(p.landing == Landing::None ? _startRotation * Quaternion::Euler(offset) : _startRotation);
+            break;
+        case Channel::LocalScale: t->SetLocalScale(_start + offset); break;
+        default: t->SetLocalPosition(_start + offset); break;
+    }
+}
+
+void JumpDriver::Start(bool relative) {
+    _start = _transform->position();
+    if (relative) _end = _start + _end;
+}
+
+void JumpDriver::Apply(const Progress& p) {
+    Transform* t = _transform.get();
+    if (!t) return;
+    if (p.landing != Landing::None) {
+        t->SetPosition(p.landing == Landing::End ? _end : _start);
+        return;
+    }
+    // The hops follow the clock, not the curve, so that each is an even arc.
+    const float along = p.linear * static_cast<float>(_jumps);
+    const float f = along - std::floor(along);
+    Vector3 v = _start + (_end - _start) * p.eased;
+    v.y += _height * 4 * f * (1 - f);
+    t->SetPosition(v);
+}
+
+}  // namespace engine::tween_detail

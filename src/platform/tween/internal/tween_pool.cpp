@@ -1,0 +1,515 @@
+#include "platform/tween/internal/tween_pool.h"
+
+#include <cassert>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace engine {
+
+using namespace tween_detail;
+
+namespace {
+// Process-wide, never reset: a handle kept from an earlier engine can never match a new tween.
+std::uint32_t s_lastGeneration = 0;
+
+std::uint32_t NextGeneration() {
+    if (++s_lastGeneration == 0) ++s_lastGeneration;
+    return s_lastGeneration;
+}
+
+float Sanitized(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f; }
+}  // namespace
+
+TweenPool::TweenPool() = default;
+
+TweenPool::~TweenPool() {
+    // Records go with their chunks; nothing runs callbacks on the way out.
+    _running[0].clear();
+    _running[1].clear();
+}
+
+std::uint32_t TweenPool::Allocate(Kind kind, float duration) {
+    std::uint32_t slot;
+    if (!_free.empty()) {
+        slot = _free.back();
+        _free.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(_hot.size());
+        if ((slot & (kChunkSize - 1)) == 0) _chunks.push_back(std::make_unique<Record[]>(kChunkSize));
+        _hot.emplace_back();
+    }
+    Record& r = Rec(slot);
+    r.generation = NextGeneration();
+    r.alive = true;
+    r.started = r.paused = r.relative = r.hasTarget = r.passDone = r.completing = false;
+    r.kind = kind;
+    r.loopType = LoopType::Restart;
+    r.update = UpdateType::Normal;
+    r.delay = r.period = r.directEnd = 0;
+    r.loops = 1;
+    r.wrapped = 0;
+    r.parent = r.sequence = kNoSlot;
+    r.targetKey = nullptr;
+    _hot[slot] = Hot{};
+    SetDuration(slot, duration);
+    _running[0].push_back(slot);
+    ++_active;
+    return slot;
+}
+
+void TweenPool::SetDuration(std::uint32_t slot, float duration) {
+    duration = Sanitized(duration);
+    Rec(slot).duration = duration;
+    _hot[slot].invDuration = duration > 0 ? 1 / duration : 0;
+}
+
+Tween TweenPool::CreateDirect(float& value, float end, float duration) {
+    const std::uint32_t slot = Allocate(Kind::DirectFloat, duration);
+    Rec(slot).directEnd = end;
+    _hot[slot].direct = &value;
+    return Tween(slot, Rec(slot).generation);
+}
+
+Tween TweenPool::CreateDriven(float duration, DriverBox*& box) {
+    const std::uint32_t slot = Allocate(Kind::Driver, duration);
+    box = &Rec(slot).driver;
+    return Tween(slot, Rec(slot).generation);
+}
+
+Tween TweenPool::CreateEmpty(float duration) {
+    const std::uint32_t slot = Allocate(Kind::Empty, duration);
+    return Tween(slot, Rec(slot).generation);
+}
+
+Sequence TweenPool::CreateSequence() {
+    const std::uint32_t slot = Allocate(Kind::Sequence, 0);
+    Record& r = Rec(slot);
+    if (!_freeSequences.empty()) {
+        r.sequence = _freeSequences.back();
+        _freeSequences.pop_back();
+    } else {
+        r.sequence = static_cast<std::uint32_t>(_sequences.size());
+        _sequences.emplace_back();
+    }
+    SequenceData& s = _sequences[r.sequence];
+    s.entries.clear();
+    s.duration = s.lastStart = 0;
+    s.cursor = -1;
+    s.loop = 0;
+    _hot[slot].ease = Ease::Linear;
+    return Sequence(slot, r.generation);
+}
+
+Record* TweenPool::Find(const Tween& tween) {
+    if (tween._generation == 0 || tween._slot >= _hot.size()) return nullptr;
+    return Same(tween._slot, tween._generation) ? &Rec(tween._slot) : nullptr;
+}
+
+const Record* TweenPool::Find(const Tween& tween) const { return const_cast<TweenPool*>(this)->Find(tween); }
+
+float TweenPool::Elapsed(const Tween& tween) const {
+    const Record* r = Find(tween);
+    if (!r) return 0;
+    const double played = std::max(0.0, static_cast<double>(_hot[tween._slot].time) + r->wrapped);
+    return static_cast<float>(r->loops > 0 ? std::min(played, static_cast<double>(r->duration) * r->loops) : played);
+}
+
+// --- Settings ---------------------------------------------------------------------------------
+
+void TweenPool::RefreshFast(std::uint32_t slot) {
+    const Record& r = Rec(slot);
+    const bool fast = r.alive && r.kind == Kind::DirectFloat && r.started && !r.paused && r.loops == 1 &&
+                      !r.hasTarget && !r.onUpdate && r.parent == kNoSlot && r.duration > 0 && r.period == 0;
+    _hot[slot].fastList = fast ? static_cast<std::int8_t>(r.update) : std::int8_t{-1};
+}
+
+void TweenPool::SetEase(const Tween& tween, Ease ease, float overshootOrAmplitude, float period) {
+    Record* r = Find(tween);
+    if (!r) return;
+    _hot[tween._slot].ease = ease;
+    _hot[tween._slot].overshoot = std::isfinite(overshootOrAmplitude) ? overshootOrAmplitude : DefaultOvershootOrAmplitude(ease);
+    r->period = std::isfinite(period) && period > 0 ? period : 0;
+    RefreshFast(tween._slot);
+}
+
+void TweenPool::SetDelay(const Tween& tween, float seconds) {
+    Record* r = Find(tween);
+    if (!r) return;
+    if (r->started) {
+        Log::Warning("Tween: SetDelay ignored on a tween that has already started");
+        return;
+    }
+    r->delay = Sanitized(seconds);
+    _hot[tween._slot].time = -r->delay;
+}
+
+void TweenPool::SetLoops(const Tween& tween, int loops, LoopType type) {
+    Record* r = Find(tween);
+    if (!r) return;
+    r->loops = loops < 0 ? -1 : std::max(loops, 1);
+    if (r->loops < 0 && r->parent != kNoSlot) {
+        Log::Warning("Tween: a tween inside a sequence cannot loop forever; it plays once");
+        r->loops = 1;
+    }
+    r->loopType = type;
+    RefreshFast(tween._slot);
+}
+
+void TweenPool::SetTarget(const Tween& tween, const Object& target) {
+    Record* r = Find(tween);
+    if (!r) return;
+    r->target = HandleBase(&target);
+    r->targetKey = &target;
+    r->hasTarget = true;
+    RefreshFast(tween._slot);
+}
+
+void TweenPool::Detach(std::uint32_t slot) {
+    Record& r = Rec(slot);
+    auto& list = _running[static_cast<int>(r.update)];
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (*it == slot) {
+            *it = kNoSlot;
+            _dirty[static_cast<int>(r.update)] = true;
+            return;
+        }
+}
+
+void TweenPool::SetUpdate(const Tween& tween, UpdateType type) {
+    Record* r = Find(tween);
+    if (!r || r->update == type) return;
+    if (r->parent != kNoSlot) {
+        r->update = type;  // the sequence drives it; kept only to be read back
+        return;
+    }
+    Detach(tween._slot);
+    r->update = type;
+    _running[static_cast<int>(type)].push_back(tween._slot);
+    RefreshFast(tween._slot);
+}
+
+void TweenPool::SetRelative(const Tween& tween, bool relative) {
+    Record* r = Find(tween);
+    if (!r) return;
+    if (r->started) {
+        Log::Warning("Tween: SetRelative ignored on a tween that has already started");
+        return;
+    }
+    r->relative = relative;
+}
+
+void TweenPool::SetPaused(const Tween& tween, bool paused) {
+    if (Record* r = Find(tween)) {
+        r->paused = paused;
+        RefreshFast(tween._slot);
+    }
+}
+
+void TweenPool::SetCallback(const Tween& tween, Hook hook, std::function<void()> callback) {
+    Record* r = Find(tween);
+    if (!r) return;
+    (hook == Hook::Start ? r->onStart : hook == Hook::Update ? r->onUpdate : r->onComplete) = std::move(callback);
+    RefreshFast(tween._slot);
+}
+
+// --- Ending -----------------------------------------------------------------------------------
+
+void TweenPool::Kill(const Tween& tween, bool complete) {
+    Record* r = Find(tween);
+    if (!r) return;
+    if (!complete) {
+        MarkDead(tween._slot);
+    } else if (!r->completing) {
+        r->completing = true;
+        Render(tween._slot, 0, true);
+    }
+}
+
+int TweenPool::KillTarget(const Object* target, bool complete) {
+    if (!target) return 0;
+    int killed = 0;
+    // Tweens made by completion callbacks meanwhile are not looked at.
+    const auto count = static_cast<std::uint32_t>(_hot.size());
+    for (std::uint32_t slot = 0; slot < count; ++slot) {
+        const Record& r = Rec(slot);
+        if (!r.alive || r.targetKey != target) continue;
+        ++killed;
+        Kill(Tween(slot, r.generation), complete);
+    }
+    return killed;
+}
+
+int TweenPool::KillAll(bool complete) {
+    int killed = 0;
+    const auto count = static_cast<std::uint32_t>(_hot.size());
+    for (std::uint32_t slot = 0; slot < count; ++slot) {
+        const Record& r = Rec(slot);
+        if (!r.alive || r.parent != kNoSlot) continue;
+        ++killed;
+        Kill(Tween(slot, r.generation), complete);
+    }
+    return killed;
+}
+
+bool TweenPool::IsTweening(const Object* target) const {
+    if (!target) return false;
+    for (std::uint32_t slot = 0; slot < _hot.size(); ++slot) {
+        const Record& r = Rec(slot);
+        if (r.alive && r.targetKey == target) return true;
+    }
+    return false;
+}
+
+void TweenPool::MarkDead(std::uint32_t slot) {
+    Record& r = Rec(slot);
+    if (!r.alive) return;
+    r.alive = false;
+    _hot[slot].fastList = -1;
+    --_active;
+    if (r.parent == kNoSlot) _dirty[static_cast<int>(r.update)] = true;
+    if (r.kind == Kind::Sequence)
+        for (const SequenceEntry& e : _sequences[r.sequence].entries)
+            if (e.slot != kNoSlot && Rec(e.slot).generation == e.generation) MarkDead(e.slot);
+}
+
+void TweenPool::Finish(std::uint32_t slot) {
+    Record& r = Rec(slot);
+    // Dead before the callback runs: a kill from inside it does nothing, and IsTweening no
+    // longer counts it. The slot itself waits for the next compaction.
+    std::function<void()> onComplete = std::move(r.onComplete);
+    r.onComplete = nullptr;
+    MarkDead(slot);
+    if (onComplete) Invoke(onComplete);
+}
+
+void TweenPool::Free(std::uint32_t slot) {
+    Record& r = Rec(slot);
+    assert(!r.alive && "recycling a live tween");
+    if (r.kind == Kind::Sequence) {
+        SequenceData& s = _sequences[r.sequence];
+        for (const SequenceEntry& e : s.entries)
+            if (e.slot != kNoSlot && Rec(e.slot).generation == e.generation) Free(e.slot);
+        s.entries.clear();
+        _freeSequences.push_back(r.sequence);
+        r.sequence = kNoSlot;
+    }
+    r.generation = 0;
+    r.target = HandleBase();
+    r.targetKey = nullptr;
+    r.onStart = nullptr;
+    r.onUpdate = nullptr;
+    r.onComplete = nullptr;
+    r.driver.Reset();
+    _hot[slot].direct = nullptr;
+    _free.push_back(slot);
+}
+
+void TweenPool::Compact(UpdateType type) {
+    const int index = static_cast<int>(type);
+    if (!_dirty[index]) return;
+    _dirty[index] = false;
+    auto& list = _running[index];
+    std::size_t kept = 0;
+    for (std::uint32_t slot : list) {
+        if (slot == kNoSlot) continue;
+        if (!Rec(slot).alive) {
+            Free(slot);
+            continue;
+        }
+        list[kept++] = slot;
+    }
+    list.resize(kept);
+}
+
+void TweenPool::Invoke(std::function<void()>& callback) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in a tween callback: ") + e.what());
+    } catch (...) {
+        Log::Error("Exception in a tween callback: unknown exception");
+    }
+}
+
+// --- The clock --------------------------------------------------------------------------------
+
+namespace {
+// The curves most tweens use, inline; progress is known to lie in [0, 1).
+inline float FastEase(Ease ease, float t, float overshoot) {
+    if (ease == Ease::OutQuad) return t * (2 - t);
+    if (ease == Ease::Linear) return t;
+    return EaseEvaluate(ease, t, overshoot, 0);
+}
+}  // namespace
+
+void TweenPool::Advance(UpdateType type, float seconds) {
+    const int index = static_cast<int>(type);
+    assert(!_advancing[index] && "tweens advanced from inside their own step");
+    if (!(seconds > 0)) seconds = 0;
+    _advancing[index] = true;
+    const auto fastList = static_cast<std::int8_t>(index);
+    // Tweens made by callbacks during this step wait for the next one.
+    const std::size_t count = _running[index].size();
+    // Held across the inline path only: the general path may grow both arrays.
+    Hot* hot = _hot.data();
+    const std::uint32_t* list = _running[index].data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t slot = list[i];
+        if (slot == kNoSlot) continue;
+        Hot& h = hot[slot];
+        if (h.fastList == fastList) {
+            const float time = h.time + seconds;
+            const float progress = time * h.invDuration;
+            if (progress < 1) {
+                h.time = time;
+                *h.direct = h.start + h.change * FastEase(h.ease, progress, h.overshoot);
+                continue;
+            }
+        }
+        StepSlow(slot, type, seconds);
+        hot = _hot.data();
+        list = _running[index].data();
+    }
+    _advancing[index] = false;
+    Compact(type);
+}
+
+bool TweenPool::TargetAlive(const Record& r) const {
+    if (r.hasTarget && !r.target) return false;
+    if (r.kind == Kind::Driver && r.driver.get() && !r.driver.get()->Alive()) return false;
+    return true;
+}
+
+void TweenPool::StepSlow(std::uint32_t slot, UpdateType type, float seconds) {
+    Record& r = Rec(slot);
+    if (!r.alive || r.update != type || r.parent != kNoSlot || r.paused) return;
+    if (!TargetAlive(r)) {
+        MarkDead(slot);
+        return;
+    }
+    float time = _hot[slot].time + seconds;
+    if (r.loops < 0 && r.duration > 0) {
+        // Keep the clock of an endless tween small (float precision), in whole back-and-forth pairs.
+        const float pair = 2 * r.duration;
+        if (time > pair * 64) {
+            const float pairs = std::floor(time / pair);
+            time -= pairs * pair;
+            r.wrapped += static_cast<double>(pairs) * pair;
+        }
+    }
+    Render(slot, time);
+}
+
+void TweenPool::StartTween(std::uint32_t slot) {
+    Record& r = Rec(slot);
+    r.started = true;
+    switch (r.kind) {
+        case Kind::DirectFloat: {
+            Hot& h = _hot[slot];
+            h.start = *h.direct;
+            if (r.relative) r.directEnd += h.start;
+            h.change = r.directEnd - h.start;
+            break;
+        }
+        case Kind::Driver:
+            if (r.driver.get()) r.driver.get()->Start(r.relative);
+            break;
+        case Kind::Sequence: PrepareSequence(slot); break;
+        case Kind::Empty: break;
+    }
+    RefreshFast(slot);
+    if (r.onStart) {
+        std::function<void()> onStart = std::move(r.onStart);
+        r.onStart = nullptr;
+        Invoke(onStart);
+    }
+}
+
+void TweenPool::Render(std::uint32_t slot, float time, bool complete) {
+    Record& r = Rec(slot);
+    const std::uint32_t generation = r.generation;
+    if (!complete) _hot[slot].time = time;
+    if (!r.started) {
+        if (time < 0 && !complete) return;  // waiting out the delay
+        StartTween(slot);
+        if (!Same(slot, generation)) return;
+    }
+    const float d = r.duration;
+    const bool yoyo = r.loopType == LoopType::Yoyo;
+    Progress p;
+    p.overshootOrAmplitude = _hot[slot].overshoot;
+    p.period = r.period;
+    p.duration = d;
+    int loop = 0;
+    bool done = false;
+    if (complete) {
+        if (r.loops > 0) {
+            time = d * static_cast<float>(r.loops);
+        } else {
+            // An endless tween completes at the end of a forward pass.
+            loop = d > 0 ? static_cast<int>(std::floor(std::max(_hot[slot].time, 0.0f) / d)) : 0;
+            if (yoyo && loop % 2 == 1) ++loop;
+            p.landing = Landing::End;
+            done = true;
+        }
+        _hot[slot].time = time;
+    }
+    if (!done) {
+        time = std::max(time, 0.0f);
+        if (r.loops > 0 && time >= d * static_cast<float>(r.loops)) {
+            done = true;
+            loop = r.loops - 1;
+            p.landing = yoyo && r.loops % 2 == 0 ? Landing::Start : Landing::End;
+        } else if (d <= 0) {
+            p.landing = Landing::End;  // an endless loop of nothing sits at its end
+        } else {
+            loop = static_cast<int>(std::floor(time / d));
+            float local = std::min(time - static_cast<float>(loop) * d, d);
+            if (yoyo && loop % 2 == 1) local = d - local;
+            p.elapsed = local;
+            p.linear = local / d;
+            p.eased = EaseEvaluate(_hot[slot].ease, p.linear, p.overshootOrAmplitude, p.period);
+        }
+    }
+    if (p.landing != Landing::None) {
+        const bool end = p.landing == Landing::End;
+        p.linear = p.eased = end ? 1.0f : 0.0f;
+        p.elapsed = end ? d : 0.0f;
+    }
+    Write(slot, p, loop);
+    if (!Same(slot, generation)) return;
+    if (r.onUpdate) {
+        Invoke(r.onUpdate);
+        if (!Same(slot, generation)) return;
+    }
+    if (!done) return;
+    if (r.parent == kNoSlot || complete) {
+        Finish(slot);
+    } else if (!r.passDone) {
+        r.passDone = true;
+        if (r.onComplete) Invoke(r.onComplete);
+    }
+}
+
+void TweenPool::Write(std::uint32_t slot, const Progress& p, int loop) {
+    Record& r = Rec(slot);
+    switch (r.kind) {
+        case Kind::DirectFloat: {
+            const Hot& h = _hot[slot];
+            *h.direct = p.landing == Landing::End     ? r.directEnd
+                        : p.landing == Landing::Start ? h.start
+                                                      : h.start + h.change * p.eased;
+            break;
+        }
+        case Kind::Driver:
+            if (r.driver.get()) r.driver.get()->Apply(p);
+            break;
+        case Kind::Sequence: RenderSequence(slot, loop, p.eased * r.duration); break;
+        case Kind::Empty: break;
+    }
+}
+
+}  // namespace engine

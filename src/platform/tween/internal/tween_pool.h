@@ -1,0 +1,185 @@
+#pragma once
+// The tween engine's storage and clock (internal). Slots are pooled: a slot's record keeps its
+// callbacks' storage and its driver box across uses, so that a warm pool makes tweens without
+// touching the heap (callbacks whose captures outgrow std::function's buffer excepted).
+//
+// Layout: the per-step data of every slot sits in one contiguous array (`Hot`, 32 bytes), read
+// by the step loop; everything else sits in records of stable address (callbacks and drivers may
+// run while new tweens are made). Plain float tweens that need nothing but the curve take an
+// inline path in the step loop; all others take the general path.
+//
+// Re-entrancy: callbacks may make, kill and complete tweens (their own included) while a step
+// runs. A dead slot is only recycled when its list is compacted after the step, so neither a
+// running callback nor a list entry ever sees its slot reused under it.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/tween/tween.h"
+#include "platform/tween/tween_driver.h"
+
+namespace engine {
+
+namespace tween_detail {
+
+inline constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
+
+enum class Kind : std::uint8_t { Empty, DirectFloat, Driver, Sequence };
+
+struct Hot {
+    float time = 0;         // seconds played past the delay, across loops; negative during the delay
+    float invDuration = 0;  // 1 / duration of one loop; 0 for a zero duration
+    float start = 0;        // plain float tweens: start value and change
+    float change = 0;
+    float* direct = nullptr;  // plain float tweens: the value written
+    float overshoot = kDefaultOvershoot;
+    Ease ease = kDefaultEase;
+    std::int8_t fastList = -1;  // the update type whose step loop takes the inline path; -1 none
+};
+static_assert(sizeof(Hot) == 32, "the step loop reads Hot records back to back");
+
+struct Record {
+    std::uint32_t generation = 0;
+    bool alive = false;
+    bool started = false;
+    bool paused = false;
+    bool relative = false;
+    bool hasTarget = false;
+    bool passDone = false;  // in a sequence: reached its end in the current forward pass
+    bool completing = false;  // inside Complete: a second Complete from a callback does nothing
+    Kind kind = Kind::Empty;
+    LoopType loopType = LoopType::Restart;
+    UpdateType update = UpdateType::Normal;
+    float duration = 0;  // seconds of one loop
+    float delay = 0;
+    float period = 0;
+    float directEnd = 0;
+    int loops = 1;       // -1: forever
+    double wrapped = 0;  // seconds taken off `Hot::time` of a tween that loops forever
+    std::uint32_t parent = kNoSlot;    // the sequence that drives this slot
+    std::uint32_t sequence = kNoSlot;  // index of this sequence's timeline
+    HandleBase target;
+    const Object* targetKey = nullptr;
+    std::function<void()> onStart, onUpdate, onComplete;
+    DriverBox driver;
+};
+
+struct SequenceEntry {
+    float position = 0;  // seconds into the timeline
+    std::uint32_t slot = kNoSlot;  // kNoSlot: a callback
+    std::uint32_t generation = 0;
+    std::function<void()> callback;
+};
+
+struct SequenceData {
+    std::vector<SequenceEntry> entries;  // by position; equal positions in insertion order
+    float duration = 0;
+    float lastStart = 0;  // position of the most recently placed tween, for Join
+    float cursor = -1;    // timeline point last swept to; -1 before the first sweep of a loop
+    int loop = 0;
+};
+
+}  // namespace tween_detail
+
+class TweenPool {
+public:
+    TweenPool();
+    ~TweenPool();
+    TweenPool(const TweenPool&) = delete;
+    TweenPool& operator=(const TweenPool&) = delete;
+
+    Tween CreateDirect(float& value, float end, float duration);
+    // A tween whose value is written by the driver that the caller puts into the returned box.
+    Tween CreateDriven(float duration, tween_detail::DriverBox*& box);
+    Tween CreateEmpty(float duration);
+    Sequence CreateSequence();
+
+    // The live record behind a handle, or null.
+    tween_detail::Record* Find(const Tween& tween);
+    const tween_detail::Record* Find(const Tween& tween) const;
+    float Elapsed(const Tween& tween) const;
+
+    void SetEase(const Tween& tween, Ease ease, float overshootOrAmplitude, float period);
+    void SetDelay(const Tween& tween, float seconds);
+    void SetLoops(const Tween& tween, int loops, LoopType type);
+    void SetTarget(const Tween& tween, const Object& target);
+    void SetUpdate(const Tween& tween, UpdateType type);
+    void SetRelative(const Tween& tween, bool relative);
+    void SetPaused(const Tween& tween, bool paused);
+    enum class Hook { Start, Update, Complete };
+    void SetCallback(const Tween& tween, Hook hook, std::function<void()> callback);
+
+    void Kill(const Tween& tween, bool complete);
+    int KillTarget(const Object* target, bool complete);
+    int KillAll(bool complete);
+    bool IsTweening(const Object* target) const;
+
+    // Places a tween (kNoSlot entries: a callback) on a sequence's timeline.
+    enum class Place { Append, Join, Insert };
+    void SequenceAdd(const Sequence& sequence, Place place, float time, const Tween* tween,
+                     std::function<void()> callback);
+    void SequenceInterval(const Sequence& sequence, float seconds);
+
+    // Advances every tween of one update type by `seconds`.
+    void Advance(UpdateType type, float seconds);
+
+    int ActiveCount() const { return _active; }
+    std::size_t SlotCount() const { return _hot.size(); }
+
+private:
+    using Record = tween_detail::Record;
+    static constexpr std::uint32_t kChunkBits = 8;
+    static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+
+    Record& Rec(std::uint32_t slot) { return _chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+    const Record& Rec(std::uint32_t slot) const { return _chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+    bool Same(std::uint32_t slot, std::uint32_t generation) const {
+        const Record& r = Rec(slot);
+        return r.alive && r.generation == generation;
+    }
+
+    std::uint32_t Allocate(tween_detail::Kind kind, float duration);
+    void SetDuration(std::uint32_t slot, float duration);
+    void RefreshFast(std::uint32_t slot);
+    void Detach(std::uint32_t slot);  // takes a slot out of its running list
+    void StepSlow(std::uint32_t slot, UpdateType type, float seconds);
+    bool TargetAlive(const Record& r) const;
+    // Puts a tween at `time` (seconds past its delay), starting it when it gets there, and runs
+    // its callbacks; `complete` forces the end.
+    void Render(std::uint32_t slot, float time, bool complete = false);
+    void StartTween(std::uint32_t slot);
+    void Write(std::uint32_t slot, const tween_detail::Progress& progress, int loop);
+    void Finish(std::uint32_t slot);
+    void MarkDead(std::uint32_t slot);
+    void Free(std::uint32_t slot);
+    void Compact(UpdateType type);
+    void Invoke(std::function<void()>& callback);
+
+    // Sequences (sequence.cpp).
+    float Span(std::uint32_t slot) const;  // delay and every loop
+    float TimelineLength(std::uint32_t slot) const;
+    void PrepareSequence(std::uint32_t slot);
+    void RenderSequence(std::uint32_t slot, int loop, float local);
+    // Moves a sequence's timeline from its cursor to `to`, driving its tweens and running the
+    // callbacks it passes. False once the sequence has been killed meanwhile.
+    bool Sweep(std::uint32_t slot, float to);
+    // Back to the start of the timeline without callbacks (a restarting loop).
+    void Rewind(std::uint32_t slot);
+
+    std::vector<tween_detail::Hot> _hot;
+    std::vector<std::unique_ptr<Record[]>> _chunks;
+    std::vector<std::uint32_t> _free;
+    std::vector<std::uint32_t> _running[2];  // by update type, in creation order; kNoSlot: moved away
+    bool _dirty[2] = {false, false};
+    bool _advancing[2] = {false, false};
+    std::deque<tween_detail::SequenceData> _sequences;
+    std::vector<std::uint32_t> _freeSequences;
+    int _active = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#include "platform/tween/tweens.h"
+
+#include <cassert>
+
+#include "platform/tween/internal/tween_pool.h"
+
+namespace engine {
+
+Tweens* Tweens::s_current = nullptr;
+
+Tweens::Tweens(Engine& engine) : _engine(engine), _pool(std::make_unique<TweenPool>()) {
+    assert(!s_current && "one tween engine at a time");
+    s_current = this;
+}
+
+Tweens::~Tweens() {
+    if (s_current == this) s_current = nullptr;
+}
+
+Tweens& Tweens::Instance() { return Engine::Current().Service<Tweens>(); }
+
+TweenPool* Tweens::CurrentPool() { return s_current ? s_current->_pool.get() : nullptr; }
+
+void Tweens::Update() { _pool->Advance(UpdateType::Normal, _engine.time().deltaTime); }
+
+void Tweens::FixedStep() { _pool->Advance(UpdateType::Fixed, _engine.time().fixedDeltaTime); }
+
+void Tweens::Advance(UpdateType type, float seconds) { _pool->Advance(type, seconds); }
+
+Tween Tweens::NewDriven(float duration, tween_detail::DriverBox*& box) { return _pool->CreateDriven(duration, box); }
+
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
+    return To<float>(std::move(getter), std::move(setter), end, duration, LerpPlugin<float>{});
+}
+
+Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration) {
+    return To<Vector3>(std::move(getter), std::move(setter), end, duration, LerpPlugin<Vector3>{});
+}
+
+Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration) {
+    return To<Color>(std::move(getter), std::move(setter), end, duration, LerpPlugin<Color>{});
+}
+
+Tween Tweens::To(float& value, float end, float duration) { return Instance()._pool->CreateDirect(value, end, duration); }
+
+Tween Tweens::Delay(float seconds) { return Instance()._pool->CreateEmpty(seconds); }
+
+Tween Tweens::DelayedCall(float delay, std::function<void()> callback) {
+    Tween tween = Delay(delay);
+    tween.OnComplete(std::move(callback));
+    return tween;
+}
+
+Sequence Tweens::Sequence() { return Instance()._pool->CreateSequence(); }
+
+int Tweens::Kill(const Object& target, bool complete) {
+    TweenPool* pool = CurrentPool();
+    return pool ? pool->KillTarget(&target, complete) : 0;
+}
+
+int Tweens::KillAll(bool complete) {
+    TweenPool* pool = CurrentPool();
+    return pool ? pool->KillAll(complete) : 0;
+}
+
+bool Tweens::IsTweening(const Object& target) {
+    const TweenPool* pool = CurrentPool();
+    return pool && pool->IsTweening(&target);
+}
+
+int Tweens::ActiveCount() const { return _pool->ActiveCount(); }
+
+std::size_t Tweens::SlotCount() const { return _pool->SlotCount(); }
+
+}  // namespace engine
