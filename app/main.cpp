@@ -1,51 +1,169 @@
-// Headless demo of the engine: a small scene runs for a few seconds and reports what happened.
+// Headless run of the app's start-up: the first scene with the persistent managers, the loading
+// scene with its rising fill, the level and its menu, the start button pressed, and play after
+// the publisher's interstitial. Prints what happened and the analytics lines written.
+//
+//     threadworks [--frames N] [--data DIR]
 
+#include <charconv>
+#include <cstdlib>
+#include <functional>
 #include <cstdio>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "levels/app_scenes.h"
+#include "managers/game/game_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
-
-using namespace engine;
+#include "platform/sdk/analytics.h"
+#include "platform/ui/ui.h"
 
 namespace {
 
-// Walks in a circle on the physics step and counts its laps.
-class Walker : public Component {
-public:
-    float speedDegreesPerSecond = 90;
-    int laps = 0;
+struct Options {
+    int frames = 120;  // frames of 1/60 s at most
+    std::string dataPath;  // empty: the engine's default persistent data folder
+};
 
-protected:
-    void FixedUpdate() override {
-        _angle += speedDegreesPerSecond * Time::deltaTime();
-        if (_angle >= 360) {
-            _angle -= 360;
-            ++laps;
-            Log::Info("lap " + std::to_string(laps), &gameObject());
+constexpr const char* kUsage = "usage: threadworks [--frames N] [--data DIR]";
+
+// The options, or empty after printing what is wrong.
+std::optional<Options> Parse(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::printf("%s\n", kUsage);
+            std::exit(0);
         }
-        transform().SetLocalRotation(Quaternion::Euler(0, _angle, 0));
-        transform().SetLocalPosition(transform().localRotation() * Vector3{0, 0, 5});
+        if (arg != "--frames" && arg != "--data") {
+            std::fprintf(stderr, "threadworks: unknown argument '%s'\n%s\n", argv[i], kUsage);
+            return std::nullopt;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "threadworks: %s needs a value\n%s\n", argv[i], kUsage);
+            return std::nullopt;
+        }
+        const std::string_view value = argv[++i];
+        if (arg == "--data") {
+            if (value.empty()) {
+                std::fprintf(stderr, "threadworks: --data needs a folder\n");
+                return std::nullopt;
+            }
+            options.dataPath = value;
+            continue;
+        }
+        int frames = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
+        if (error != std::errc() || end != value.data() + value.size() || frames < 1 || frames > 1000000) {
+            std::fprintf(stderr, "threadworks: --frames takes a whole number from 1 to 1000000, not '%s'\n",
+                         std::string(value).c_str());
+            return std::nullopt;
+        }
+        options.frames = frames;
+    }
+    return options;
+}
+
+// Prints the loading fill at the end of each frame, once every component has run.
+class FillPrinter : public engine::EngineService {
+public:
+    explicit FillPrinter(engine::Engine& engine) : _engine(engine) {}
+    int Order() const override { return 1000; }
+    std::function<void()> beforePrint;  // keeps earlier output in order
+    void LateUpdate() override {
+        auto* fill = _engine.Find(Levels::LoadingFillName);
+        if (!fill) return;
+        if (beforePrint) beforePrint();
+        std::printf("frame %lld: loading fill %.2f\n", static_cast<long long>(_engine.time().frameCount),
+                        fill->GetComponent<engine::Image>()->fillAmount());
     }
 
 private:
-    float _angle = 0;
+    engine::Engine& _engine;
 };
+
+std::vector<std::string> Lines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::istringstream in(engine::Files::ReadAllText(path).value_or(""));
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
 
 }  // namespace
 
-int main() {
-    Engine engine;
-    engine.RegisterScene("Demo", [](Engine& e, Scene&) {
-        auto& walker = e.CreateObject("Walker");
-        walker.AddComponent<Walker>().speedDegreesPerSecond = 180;
+int main(int argc, char** argv) {
+    const std::optional<Options> options = Parse(argc, argv);
+    if (!options) return 2;
+
+    engine::EngineSettings settings;
+    settings.persistentDataPath = options->dataPath;
+    engine::Engine engine(settings);
+    engine::LogCapture log;  // printed in order with the rest below
+    std::size_t printedLog = 0;
+    auto flushLog = [&] {
+        for (; printedLog < log.Lines().size(); ++printedLog) {
+            const engine::LogLine& line = log.Lines()[printedLog];
+            std::printf("  log [%s] %s%s%s\n", engine::Log::LevelName(line.level), line.message.c_str(),
+                        line.context.empty() ? "" : " @ ", line.context.c_str());
+        }
+    };
+
+    Levels::RegisterAppScenes(engine);
+    engine.Service<FillPrinter>().beforePrint = flushLog;
+    const std::string analyticsPath = engine::AnalyticsLog::FilePath();
+    const std::size_t analyticsBefore = Lines(analyticsPath).size();
+
+    std::vector<std::string> states;
+    auto stateToken = Managers::GameManager::OnGameStateChange.Subscribe([&](Managers::GameStates state) {
+        flushLog();
+        states.emplace_back(Managers::GameStateName(state));
+        std::printf("frame %lld: state %s\n", static_cast<long long>(engine.time().frameCount),
+                    Managers::GameStateName(state));
     });
-    engine.LoadScene("Demo");
-    engine.RunFor(4.0f, 1.0f / 60.0f);
-    auto* walker = engine.FindObjectOfType<Walker>();
-    std::printf("Threadworks engine demo: scene '%s', %lld frames, %.2f s of game time\n",
-                engine.activeScene().name().c_str(), static_cast<long long>(engine.time().frameCount),
-                engine.time().time);
-    Vector3 p = walker->transform().position();
-    std::printf("Walker finished %d laps and stands at (%.2f, %.2f, %.2f)\n", walker->laps, p.x, p.y, p.z);
+    engine.AddSceneLoadedListener([&](engine::Scene& scene) {
+        flushLog();
+        std::printf("frame %lld: scene '%s' loaded\n", static_cast<long long>(engine.time().frameCount),
+                    scene.name().c_str());
+    });
+
+    std::printf("Threadworks headless start-up (data folder %s)\n", engine::Files::PersistentDataPath().c_str());
+    engine.LoadScene("Main");
+    flushLog();
+    bool pressed = false;
+    int frame = 0;
+    for (; frame < options->frames; ++frame) {
+        engine.Step(1.0f / 60.0f);
+        flushLog();
+        auto* game = Managers::GameManager::Instance.get();
+        if (!game) continue;
+        if (!pressed && game->GameState() == Managers::GameStates::MENU) {
+            auto* start = engine.Find(Levels::StartButtonName)->GetComponent<engine::Button>();
+            pressed = true;
+            std::printf("frame %lld: pressing %s\n", static_cast<long long>(engine.time().frameCount),
+                        std::string(Levels::StartButtonName).c_str());
+            if (!start->Press()) std::printf("  the button refused the press\n");
+            flushLog();
+        }
+        if (pressed && game->GameState() == Managers::GameStates::GAME) break;
+    }
+    engine.Quit();
+    flushLog();
+
+    const std::vector<std::string> analytics = Lines(analyticsPath);
+    std::printf("analytics written to %s:\n", analyticsPath.c_str());
+    for (std::size_t i = analyticsBefore; i < analytics.size(); ++i) std::printf("  %s\n", analytics[i].c_str());
+
+    const bool reachedGame = !states.empty() && states.back() == "GAME";
+    if (!reachedGame) {
+        std::fprintf(stderr, "threadworks: the game did not reach GAME within %d frames\n", options->frames);
+        return 1;
+    }
+    std::printf("Reached GAME after %d frames, in the scene '%s'\n", frame + 1, engine.activeScene().name().c_str());
     return 0;
 }

@@ -1,0 +1,170 @@
+#include <string>
+
+#include "levels/app_scenes.h"
+#include "managers/game/game_manager.h"
+#include "managers/screens/game_canvas_manager.h"
+#include "managers/screens/game_over_canvas_manager.h"
+#include "managers/screens/level_complete_canvas_manager.h"
+#include "managers/screens/menu_canvas_manager.h"
+#include "managers/settings/audio_manager.h"
+#include "managers/settings/particle_manager.h"
+#include "managers/settings/setting_manager.h"
+#include "managers/settings/settings_panel_manager.h"
+#include "platform/particles/particle_system.h"
+#include "platform/ui/ui.h"
+
+namespace Levels {
+namespace {
+
+using engine::Engine;
+using engine::GameObject;
+
+GameObject& Child(Engine& e, GameObject& parent, std::string_view name) {
+    return e.CreateObject(std::string(name), &parent.transform());
+}
+
+engine::Button& MakeButton(Engine& e, GameObject& parent, std::string_view name, std::string label) {
+    auto& go = Child(e, parent, name);
+    go.AddComponent<engine::RectTransform>();
+    go.AddComponent<engine::Image>();
+    auto& button = go.AddComponent<engine::Button>();
+    Child(e, go, "Label").AddComponent<engine::TextLabel>().SetText(std::move(label));
+    return button;
+}
+
+GameObject& MakeText(Engine& e, GameObject& parent, std::string_view name, std::string text) {
+    auto& go = Child(e, parent, name);
+    go.AddComponent<engine::RectTransform>();
+    go.AddComponent<engine::TextLabel>().SetText(std::move(text));
+    return go;
+}
+
+// A screen group: a full-screen rectangle with a canvas group, switched by UIManager.
+UI::CanvasGrupItem& MakeGroup(Engine& e, GameObject& canvas, std::string_view name) {
+    auto& go = Child(e, canvas, name);
+    go.AddComponent<engine::RectTransform>();
+    go.AddComponent<engine::CanvasGroup>();
+    return go.AddComponent<UI::CanvasGrupItem>();
+}
+
+// Calls a GameManager operation on the running instance when the button is pressed.
+void BindToGame(engine::Button& button, void (Managers::GameManager::*operation)()) {
+    button.AddListener([operation] {
+        if (Managers::GameManager* game = Managers::GameManager::Instance.get()) (game->*operation)();
+    });
+}
+
+void BuildMenu(Engine& e, GameObject& group) {
+    BindToGame(MakeButton(e, group, StartButtonName, "TAP TO START"), &Managers::GameManager::SetGame);
+
+    auto& backdrop = Child(e, group, "SettingsBackground");
+    backdrop.AddComponent<engine::RectTransform>();
+    backdrop.AddComponent<engine::Image>().SetColor({0, 0, 0, 0.6f});
+    backdrop.AddComponent<engine::CanvasGroup>();
+    auto& menu = group.AddComponent<UI::CanvasManagers::MenüCanvasManager>();
+    menu.settingsBackground = backdrop;
+
+    auto& panelObject = Child(e, group, "SettingsPanel");
+    panelObject.AddComponent<engine::RectTransform>();
+    auto& settingsButton = MakeButton(e, panelObject, SettingsButtonName, "<sprite=0>");
+    settingsButton.AddListener([menu = engine::Handle<UI::CanvasManagers::MenüCanvasManager>(menu)] {
+        if (menu) menu->OnOffSettings();
+    });
+    auto& panel = panelObject.AddComponent<UI::SettingsPanelManager>();
+    panel.SettingsButton = settingsButton;
+    panel.soundBtn = MakeButton(e, panelObject, SoundButtonName, "SOUND");
+    panel.soundImage = Child(e, panelObject, "SoundIcon").AddComponent<engine::Image>();
+    panel.soundEnabledIcon = "sound_on";
+    panel.soundDisabledIcon = "sound_off";
+    panel.vibrationBtn = MakeButton(e, panelObject, VibrationButtonName, "VIBRATION");
+    panel.vibrationImage = Child(e, panelObject, "VibrationIcon").AddComponent<engine::Image>();
+    panel.vibrationEnabledIcon = "vibration_on";
+    panel.vibrationDisabledIcon = "vibration_off";
+}
+
+void BuildGame(Engine& e, GameObject& group) {
+    auto& label = MakeText(e, group, LevelLabelName, "LEVEL 1");
+    auto& manager = group.AddComponent<UI::CanvasManagers::GameCanvasManager>();
+    manager.level = label.GetComponent<engine::TextLabel>();
+    manager.levelRec = label.GetComponent<engine::RectTransform>();
+}
+
+void BuildLevelComplete(Engine& e, GameObject& group) {
+    auto& next = MakeButton(e, group, NextLevelButtonName, "NEXT LEVEL");
+    BindToGame(next, &Managers::GameManager::LoadNextLevel);
+    auto& manager = group.AddComponent<UI::CanvasManagers::LevelCompleteCanvasManager>();
+    manager.nextLevel = next.gameObject();
+    manager.levelCompleteText = MakeText(e, group, "LevelCompleteText", "LEVEL COMPLETE");
+    manager.levelComplete = MakeText(e, group, "LevelComplete", "<sprite=0>");
+    auto& confetti = Child(e, group, "Conffety");
+    confetti.AddComponent<engine::ParticleSystem>().SetPlayOnAwake(false);
+    manager.conffety = confetti;
+}
+
+void BuildGameOver(Engine& e, GameObject& group) {
+    auto& retry = MakeButton(e, group, TryAgainButtonName, "TRY AGAIN");
+    retry.AddListener([] {
+        if (Managers::GameManager* game = Managers::GameManager::Instance.get())
+            if (game->LevelManager) game->LevelManager->LoadCurrentLevel();
+    });
+    auto& manager = group.AddComponent<UI::CanvasManagers::GameOverCanvasManager>();
+    manager.tryAgain = retry.gameObject();
+    manager.gameOverText = MakeText(e, group, "GameOverText", "GAME OVER");
+}
+
+Utility::Audio::Sound Music(Utility::Audio::SoundEnum name, const char* clip, bool playAtStart) {
+    Utility::Audio::Sound sound;
+    sound.Name = name;
+    sound.SoundClip = engine::AudioClip(clip, 60.0f);
+    sound.Loop = true;
+    sound.PlayAtStart = playAtStart;
+    return sound;
+}
+
+}  // namespace
+
+void BuildMainScene(Engine& e, const std::vector<std::string>& levels) {
+    // GameManager first: a duplicate switches its whole object off before anything else on it wakes.
+    auto& root = e.CreateObject("GameManager");
+    auto& game = root.AddComponent<Managers::GameManager>();
+    auto& levelManager = root.AddComponent<Managers::LevelManager>();
+    levelManager.allScenes = levels;
+    game.LevelManager = levelManager;
+    game.analyticsHelper = root.AddComponent<Analytics::AnalyticsHelper>();
+    root.AddComponent<Analytics::AppEventAnalyticsHelper>();
+    root.AddComponent<Managers::SettingManager>();
+
+    // The random effect: a switched-off template under the kept root, so it outlives the scene.
+    auto& particles = root.AddComponent<Managers::ParticleManager>();
+    auto& sparkles = Child(e, root, "Sparkles");
+    sparkles.SetActive(false);
+    auto& effect = sparkles.AddComponent<engine::ParticleSystem>();
+    effect.SetLoop(false);
+    effect.SetDuration(1.0f);
+    particles.ParticleList.push_back(effect);
+
+    auto& canvas = Child(e, root, "UIManager");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::RectTransform>();
+    auto& ui = canvas.AddComponent<Managers::UIManager>();
+    ui.MENU = MakeGroup(e, canvas, "MENU");
+    ui.GAME = MakeGroup(e, canvas, "GAME");
+    ui.LEVELCOMPLETE = MakeGroup(e, canvas, "LEVELCOMPLETE");
+    ui.GAMEOVER = MakeGroup(e, canvas, "GAMEOVER");
+    ui.LOADING = MakeGroup(e, canvas, "LOADING");
+    game.uiManager = ui;
+    BuildMenu(e, ui.MENU->gameObject());
+    BuildGame(e, ui.GAME->gameObject());
+    BuildLevelComplete(e, ui.LEVELCOMPLETE->gameObject());
+    BuildGameOver(e, ui.GAMEOVER->gameObject());
+    MakeText(e, ui.LOADING->gameObject(), "LoadingText", "LOADING");
+
+    auto& audio = e.CreateObject("AudioManager");
+    audio.SetActive(false);  // the sound list is editor data, in place before the manager wakes
+    auto& sounds = audio.AddComponent<Utility::Audio::AudioManager>();
+    sounds.Sounds = {Music(Utility::Audio::SoundEnum::MENULOOP, "MenuLoop", true),
+                     Music(Utility::Audio::SoundEnum::GAMELOOP, "GameLoop", false)};
+    audio.SetActive(true);
+}
+
+}  // namespace Levels

@@ -1,0 +1,112 @@
+#include "managers/game/game_manager.h"
+
+#include "managers/stores/player_level_store.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/sdk/publisher.h"
+
+namespace Managers {
+namespace {
+[[maybe_unused]] const bool s_resetRegistered = (engine::RegisterReset([] {
+                                                     GameManager::Instance = nullptr;
+                                                     GameManager::OnGameStateChange.Clear();
+                                                 }),
+                                                 true);
+}
+
+void GameManager::Awake() {
+    if (Instance && Instance.get() != this) {
+        // The first scene loaded again: this copy and everything under it goes before any of it
+        // starts (a second start would reload the level).
+        gameObject().SetActive(false);
+        engine().Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    engine().DontDestroyOnLoad(gameObject());
+}
+
+void GameManager::Start() {
+    if (uiManager) uiManager->SetLoading();
+    else engine::Log::Error("GameManager: uiManager is not set; no screen is switched", &gameObject());
+    if (LevelManager) LevelManager->LoadScene();
+    else engine::Log::Error("GameManager: LevelManager is not set; no level is loaded", &gameObject());
+}
+
+void GameManager::SetGameStateValue(GameStates state) {
+    _gameState = state;
+    OnGameStateChange.Invoke(state);
+}
+
+void GameManager::LogState() const { engine::Log::Info(GameStateName(_gameState), &gameObject()); }
+
+void GameManager::SetState(GameStates state) {
+    switch (state) {
+        case GameStates::GAME: SetGame(); break;
+        case GameStates::MENU: SetMenu(); break;
+        case GameStates::LEVELCOMPLETE: SetLevelComplete(); break;
+        case GameStates::GAMEOVER: SetGameOver(); break;
+    }
+}
+
+void GameManager::SetGame() {
+    const engine::Handle<GameManager> self(this);
+    engine::Publisher::ShowInterstitial(
+        [self] {
+            GameManager* manager = self.get();
+            if (!manager) return;  // gone while the ad was up
+            manager->SetGameStateValue(GameStates::GAME);
+            if (manager->uiManager) manager->uiManager->SetGame();
+            engine::Publisher::GameStarted(Players::Stores::PlayerLevelStore::GetCurrentLevel());
+            manager->LogState();
+        },
+        -1.0f, false);
+}
+
+void GameManager::SetMenu() {
+    SetGameStateValue(GameStates::MENU);
+    if (uiManager) uiManager->SetMenu();
+    SetAnalyticsData();
+    LogState();
+}
+
+void GameManager::SetLevelComplete() {
+    if (_gameState == GameStates::LEVELCOMPLETE) return;
+    SetGameStateValue(GameStates::LEVELCOMPLETE);
+    if (uiManager) uiManager->SetLevelComolete();
+    SetAnalyticsData();
+    engine::Publisher::GameFinished(true, 0);
+    LogState();
+}
+
+void GameManager::SetGameOver() {
+    if (_gameState == GameStates::GAMEOVER) return;
+    SetGameStateValue(GameStates::GAMEOVER);
+    if (uiManager) uiManager->SetGameOver();
+    SetAnalyticsData();
+    engine::Publisher::GameFinished(false, 0);
+    LogState();
+}
+
+void GameManager::SetAnalyticsData() {
+    if (!analyticsHelper) return;
+    switch (_gameState) {
+        case GameStates::MENU: analyticsHelper->SetMajorEvents(AnalyticsStart::LEVELSTART); break;
+        case GameStates::LEVELCOMPLETE: analyticsHelper->SetMajorEvents(AnalyticsStart::LEVELCOMPLETED); break;
+        case GameStates::GAMEOVER: analyticsHelper->SetMajorEvents(AnalyticsStart::LEVELFAIL); break;
+        case GameStates::GAME: break;
+    }
+}
+
+void GameManager::LoadNextLevel() {
+    Players::Stores::PlayerLevelStore::SetNextLevel();
+    if (LevelManager) LevelManager->LoadScene();
+    else engine::Log::Error("GameManager: LevelManager is not set; the next level is not loaded", &gameObject());
+}
+
+void LevelInfo::Start() {
+    if (GameManager* manager = GameManager::Instance.get()) manager->SetMenu();
+    else engine::Log::Warning("LevelInfo: no GameManager is running; the level does not enter MENU", &gameObject());
+}
+
+}  // namespace Managers

@@ -1,0 +1,68 @@
+#pragma once
+// The one persistent owner of the game's state. Tells every OnGameStateChange subscriber
+// synchronously after each change (so a subscriber sees the new GameState), then switches the
+// screen through UIManager, reports progression to the analytics and game start and finish to
+// the publisher SDK. Other systems find the character here: GameManager::Instance->player.
+
+#include "managers/game/analytics_helper.h"
+#include "managers/game/ui_manager.h"
+#include "managers/game_states.h"
+#include "managers/player_record.h"
+#include "managers/scenes/level_manager.h"
+#include "managers/subscriber_list.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace Managers {
+
+class GameManager : public engine::Component {
+public:
+    // The first GameManager; later ones destroy their own object at creation. Empty while there
+    // is none.
+    static inline engine::Handle<GameManager> Instance;
+    // Told after every state assignment, in subscription order.
+    static inline SubscriberList<GameStates> OnGameStateChange;
+
+    // The character, registered by the player subsystem when the level's character is created.
+    engine::Handle<Players::Player> player;
+    engine::Handle<Managers::LevelManager> LevelManager;
+    engine::Handle<UIManager> uiManager;
+    // May be empty: analytics are then skipped.
+    engine::Handle<Analytics::AnalyticsHelper> analyticsHelper;
+
+    // GAME until the first transition.
+    GameStates GameState() const { return _gameState; }
+
+    // Dispatches to SetGame, SetMenu, SetLevelComplete or SetGameOver; other values do nothing.
+    void SetState(GameStates state);
+    // Enters GAME in the completion callback of the publisher's interstitial request (at once
+    // when no ad shows). Runs again when already in GAME.
+    void SetGame();
+    // Enters MENU at once and reports the level's start; runs again when already in MENU.
+    void SetMenu();
+    // Enter their state at once, once: a repeat while in that state does nothing.
+    void SetLevelComplete();
+    void SetGameOver();
+    // Advances the stored level and loads it; the state stays until the level sets MENU.
+    void LoadNextLevel();
+
+protected:
+    void Awake() override;
+    // Shows the loading view and loads the stored level.
+    void Start() override;
+
+private:
+    void SetGameStateValue(GameStates state);
+    void SetAnalyticsData();
+    void LogState() const;
+
+    GameStates _gameState = GameStates::GAME;
+};
+
+// Placed in every level scene: when it first becomes active the game enters MENU.
+class LevelInfo : public engine::Component {
+protected:
+    void Start() override;
+};
+
+}  // namespace Managers

@@ -1,0 +1,28 @@
+#include "managers/screens/game_canvas_manager.h"
+
+#include <charconv>
+
+#include "managers/game/game_manager.h"
+#include "managers/scenes/level_manager.h"
+
+namespace UI::CanvasManagers {
+
+std::string GameCanvasManager::LevelText(float level) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, level);
+    return "LEVEL " + std::string(buffer, result.ptr);
+}
+
+void GameCanvasManager::ShowLevel() {
+    if (level) level->SetText(LevelText(Managers::LevelManager::GetGameLevel()));
+}
+
+void GameCanvasManager::OnEnable() {
+    _subscription = Managers::GameManager::OnGameStateChange.Subscribe([this](Managers::GameStates state) {
+        if (state == Managers::GameStates::GAME) ShowLevel();
+    });
+}
+
+void GameCanvasManager::OnDisable() { _subscription.Reset(); }
+
+}  // namespace UI::CanvasManagers

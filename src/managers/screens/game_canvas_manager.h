@@ -1,0 +1,33 @@
+#pragma once
+// The game screen: its level label shows "LEVEL n" whenever the game enters GAME.
+
+#include <string>
+
+#include "managers/game_states.h"
+#include "managers/subscriber_list.h"
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text_label.h"
+
+namespace UI::CanvasManagers {
+
+class GameCanvasManager : public engine::Component {
+public:
+    engine::Handle<engine::TextLabel> level;
+    engine::Handle<engine::RectTransform> levelRec;  // the label's rectangle, for the layout
+
+    // The label becomes "LEVEL " and the stored level in the shortest general form ("LEVEL 3").
+    void ShowLevel();
+    // "LEVEL " followed by `level` in the shortest form that reads back as the same number.
+    static std::string LevelText(float level);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Managers::SubscriberList<Managers::GameStates>::Subscription _subscription;
+};
+
+}  // namespace UI::CanvasManagers

@@ -1,0 +1,20 @@
+#include "managers/screens/level_complete_canvas_manager.h"
+
+#include "managers/game/game_manager.h"
+
+namespace UI::CanvasManagers {
+
+void LevelCompleteCanvasManager::StartUI() {
+    for (const auto& object : {nextLevel, levelCompleteText})
+        if (object) object->transform().SetLocalScale(engine::Vector3::zero());
+}
+
+void LevelCompleteCanvasManager::OnEnable() {
+    _subscription = Managers::GameManager::OnGameStateChange.Subscribe([this](Managers::GameStates state) {
+        if (state == Managers::GameStates::MENU) StartUI();
+    });
+}
+
+void LevelCompleteCanvasManager::OnDisable() { _subscription.Reset(); }
+
+}  // namespace UI::CanvasManagers

@@ -1,0 +1,36 @@
+#pragma once
+// The level-complete screen: its next-level control and title are reset to scale 0 when the
+// screen first starts and whenever the game enters MENU.
+
+#include "managers/game_states.h"
+#include "managers/subscriber_list.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+#include "platform/tween/ease.h"
+
+namespace UI::CanvasManagers {
+
+class LevelCompleteCanvasManager : public engine::Component {
+public:
+    engine::Ease easeType = engine::Ease::OutBack;
+    engine::Handle<engine::GameObject> nextLevel;
+    engine::Handle<engine::GameObject> levelCompleteText;
+    engine::Handle<engine::GameObject> conffety;       // effect, for the layout
+    engine::Handle<engine::GameObject> levelComplete;  // title, for the layout
+
+    // Sets nextLevel and levelCompleteText to scale 0 at once.
+    void StartUI();
+    // Does nothing: no state grows the screen back.
+    void FadeOut() {}
+
+protected:
+    void Start() override { StartUI(); }
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Managers::SubscriberList<Managers::GameStates>::Subscription _subscription;
+};
+
+}  // namespace UI::CanvasManagers

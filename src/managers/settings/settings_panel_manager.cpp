@@ -1,0 +1,53 @@
+#include "managers/settings/settings_panel_manager.h"
+
+#include "managers/stores/player_setting_store.h"
+#include "platform/sdk/publisher.h"
+
+namespace UI {
+
+using Players::Stores::PlayerSettingStore;
+
+namespace {
+// Click callbacks hold a handle: the panel may go before its buttons.
+template <class F>
+void Bind(const engine::Handle<engine::Button>& button, SettingsPanelManager& panel, F method) {
+    if (!button) return;
+    button->AddListener([self = engine::Handle<SettingsPanelManager>(panel), method] {
+        if (SettingsPanelManager* p = self.get()) (p->*method)();
+    });
+}
+}  // namespace
+
+void SettingsPanelManager::Awake() { Bind(SettingsButton, *this, &SettingsPanelManager::ToggleSettingManager); }
+
+void SettingsPanelManager::Start() {
+    Bind(soundBtn, *this, &SettingsPanelManager::ToggleSound);
+    Bind(vibrationBtn, *this, &SettingsPanelManager::ToggleVibration);
+}
+
+void SettingsPanelManager::OnEnable() { SetIcons(); }
+
+void SettingsPanelManager::ToggleSound() {
+    PlayerSettingStore::SetSoundEnabled(!PlayerSettingStore::IsSoundEnabled());
+    SetIcons();
+}
+
+void SettingsPanelManager::ToggleVibration() {
+    PlayerSettingStore::SetVibrationEnabled(!PlayerSettingStore::IsVibrationEnabled());
+    SetIcons();
+}
+
+void SettingsPanelManager::SetIcons() {
+    if (soundImage) soundImage->sprite = PlayerSettingStore::IsSoundEnabled() ? soundEnabledIcon : soundDisabledIcon;
+    if (vibrationImage)
+        vibrationImage->sprite =
+            PlayerSettingStore::IsVibrationEnabled() ? vibrationEnabledIcon : vibrationDisabledIcon;
+}
+
+void SettingsPanelManager::ToggleSettingManager() {
+    const bool wasOpen = _settingToggle;
+    _settingToggle = !_settingToggle;
+    if (!wasOpen) engine::Publisher::ShowSettingsWindow();
+}
+
+}  // namespace UI

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "managers/subscriber_list.h"
+
+using Managers::SubscriberList;
+
+namespace {
+
+TEST(SubscriberListTest, TellsInOrderAndEndsWithTheToken) {
+    SubscriberList<int> list;
+    std::vector<std::string> told;
+    auto a = list.Subscribe([&](int v) { told.push_back("a" + std::to_string(v)); });
+    {
+        auto b = list.Subscribe([&](int v) { told.push_back("b" + std::to_string(v)); });
+        list.Invoke(1);
+    }
+    list.Invoke(2);
+    EXPECT_EQ(told, (std::vector<std::string>{"a1", "b1", "a2"}));
+    EXPECT_EQ(list.Count(), 1u);
+}
+
+TEST(SubscriberListTest, CallbacksMayChangeTheListWhileItIsTold) {
+    SubscriberList<> list;
+    std::vector<std::string> told;
+    SubscriberList<>::Subscription second, late;
+    auto first = list.Subscribe([&] {
+        told.push_back("first");
+        second.Reset();  // removed before its turn: not called
+        late = list.Subscribe([&] { told.push_back("late"); });  // waits for the next time
+    });
+    second = list.Subscribe([&] { told.push_back("second"); });
+    list.Invoke();
+    EXPECT_EQ(told, (std::vector<std::string>{"first"}));
+}
+
+TEST(SubscriberListTest, ClearingMakesOutstandingTokensInert) {
+    SubscriberList<int> list;
+    int calls = 0;
+    auto token = list.Subscribe([&](int) { ++calls; });
+    list.Clear();
+    EXPECT_FALSE(token.active());
+    auto other = list.Subscribe([&](int) { calls += 10; });
+    token.Reset();  // must not remove the new subscriber
+    list.Invoke(0);
+    EXPECT_EQ(calls, 10);
+}
+
+}  // namespace
