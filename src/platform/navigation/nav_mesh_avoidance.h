@@ -2,6 +2,8 @@
 // A body that agents steer around although it is not a navigation agent itself (the player's
 // character): while enabled it stands in the crowd at its object's position, moved there each
 // navigation step with the velocity its object showed since the last step, and never walks.
+// On an object that is an agent itself (an enabled NavMeshAgent) it adds nothing: the agent's
+// own place in the crowd does the avoiding, and the body stands in only while the agent is off.
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -22,7 +24,8 @@ public:
     void SetRadius(float metres);
     float height() const { return _height; }  // metres, > 0
     void SetHeight(float metres);
-    // Metres per second on the ground plane, as measured over the last navigation step.
+    // Metres per second on the ground plane, as measured over the last navigation step; zero
+    // while it stands aside for its object's agent.
     Vector3 velocity() const { return _velocity; }
 
 protected:

@@ -141,8 +141,13 @@ void Navigation::LeaveCrowd(NavMeshAgent& a) {
     a._crowdIndex = -1;
 }
 
+bool Navigation::StandsIn(const NavMeshAvoidance& b) {
+    const NavMeshAgent* agent = b.GetComponent<NavMeshAgent>();
+    return !(agent && agent->isActiveAndEnabled());
+}
+
 void Navigation::JoinCrowd(NavMeshAvoidance& b) {
-    if (!_crowd || b._crowdIndex >= 0) return;
+    if (!_crowd || b._crowdIndex >= 0 || !StandsIn(b)) return;
     const Vector3 at = b.transform().position();
     const Vector3 place = NearestOnMesh(at, _settings.searchExtents).value_or(at);
     const float pos[3] = {place.x, place.y, place.z};
@@ -180,7 +185,14 @@ void Navigation::Update() {
     if (dt <= 0 || (_agents.empty() && _bodies.empty())) return;
     if (!EnsureBuilt()) return;
 
-    for (NavMeshAvoidance* b : _bodies) JoinCrowd(*b);
+    for (NavMeshAvoidance* b : _bodies) {
+        if (StandsIn(*b)) {
+            JoinCrowd(*b);
+        } else {
+            LeaveCrowd(*b);
+            b->_velocity = Vector3::zero();
+        }
+    }
     for (NavMeshAgent* a : _agents) {
         JoinCrowd(*a);
         // The object was moved from outside (placed by a pool, teleported): the agent goes too.

@@ -68,6 +68,9 @@ private:
     void JoinCrowd(NavMeshAgent& agent);
     void LeaveCrowd(NavMeshAgent& agent);
     void JoinCrowd(NavMeshAvoidance& body);
+    // False for a body on an object whose own agent is in the crowd: the agent already avoids
+    // and is avoided, and a second crowd entry on the same spot would hold it back for good.
+    static bool StandsIn(const NavMeshAvoidance& body);
     void LeaveCrowd(NavMeshAvoidance& body);
     void SearchPath(NavMeshAgent& agent);
     void RunBeforePathSearch(NavMeshAgent& agent);

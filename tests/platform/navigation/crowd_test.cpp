@@ -62,6 +62,19 @@ TEST_F(CrowdTest, AgentsAvoidABodyThatIsMovedEachFrame) {
     EXPECT_GT(closest, 0.7f);
 }
 
+// Agents carry an avoidance component of their own, as the player does.
+TEST_F(CrowdTest, AnAgentsOwnAvoidanceBodyStandsAsideWhileTheAgentIsOn) {
+    AddGround(Engine(), {0, 0, 0}, 20, 10);
+    NavMeshAgent& sheep = AddAgent(Engine(), {0, 0, -3}, "Sheep");
+    sheep.gameObject().AddComponent<NavMeshAvoidance>();
+    sheep.SetDestination({0, 0, 0});
+    ASSERT_TRUE(RunUntil([&] { return sheep.reachedDestination(); }, 5)) << "its own body must not hold it back";
+
+    sheep.SetEnabled(false);  // the body now stands in for it
+    NavMeshAgent& walker = AddAgent(Engine(), {-6, 0, 0.05f}, "Walker");
+    EXPECT_GT(ClosestPass(walker, sheep.transform().position()), 0.8f);
+}
+
 TEST_F(CrowdTest, AnAgentOnAnInactiveObjectLeavesTheCrowdAndRejoinsWhereItsObjectStands) {
     for (bool active : {true, false}) {
         RestartEngine();

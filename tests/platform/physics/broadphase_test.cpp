@@ -79,7 +79,7 @@ TEST_F(WorldSearchTest, GridAndAllPairsSearchesAgree) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<float> place(-15, 15), unit(0, 1);
     for (int i = 0; i < 400; ++i) {
-        auto& go = Engine().CreateObject("C" + std::to_string(i));
+        auto& go = Engine().CreateObject(std::to_string(i));
         go.transform().SetPosition({place(rng), unit(rng) * 2, place(rng)});
         go.transform().SetRotation(Quaternion::Euler(unit(rng) * 360, unit(rng) * 360, 0));
         const float pick = unit(rng);

@@ -72,6 +72,9 @@ TEST_F(RigidbodyTest, GravityDragAndConstraintsShapeTheMotion) {
     upright.angularVelocity = {3, 2, 3};
     upright.angularDrag = 0;
     upright.constraints = RigidbodyConstraints::StayUpright;
+    auto& frozen = FreeBody("Frozen", 1);
+    frozen.angularVelocity = {3, 2, 3};
+    frozen.constraints = RigidbodyConstraints::FreezeRotation;
     Engine().RunFor(1.0f, 0.02f);
 
     EXPECT_NEAR(falling.velocity.y, -9.81f, 1e-3f);
@@ -79,6 +82,7 @@ TEST_F(RigidbodyTest, GravityDragAndConstraintsShapeTheMotion) {
     EXPECT_EQ(pinned.position().y, 0.0f);
     EXPECT_NEAR(upright.transform().up().y, 1.0f, 1e-5f);
     EXPECT_NEAR(upright.transform().eulerAngles().y, 2 * Mathf::Rad2Deg, 0.01f);  // 2 rad/s for 1 s
+    EXPECT_TRUE(Approximately(frozen.rotation(), Quaternion::identity())) << frozen.rotation();
 }
 
 TEST_F(RigidbodyTest, KinematicBodiesOnlyFollowMoveCalls) {

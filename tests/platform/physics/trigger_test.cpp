@@ -138,6 +138,7 @@ TEST_F(PhysicsTest, SwitchingOffEndsContactsSilentlyAndSwitchingOnEntersAgain) {
 }
 
 TEST_F(PhysicsTest, CallbacksMayEndOtherContactsOfTheSameStep) {
+    int reacted = 0;  // enters heard by a case that acts on the first one only
     struct Case {
         const char* name;
         std::function<void(GameObject& self, Collider& other)> react;  // run by Z1 on enter
@@ -164,6 +165,14 @@ TEST_F(PhysicsTest, CallbacksMayEndOtherContactsOfTheSameStep) {
          [](GameObject& self, Collider&) { self.GetComponent<Collider>()->SetEnabled(false); },
          {"Z1.Enter(B)", "Z2.Enter(B)", "B.Enter(Z2)"},
          {"Z2.Stay(B)", "B.Stay(Z2)"}},
+        {"switch the other off and on again, as a pool hands an item straight back out",
+         [&reacted](GameObject&, Collider& o) {
+             if (reacted++ > 0) return;
+             o.gameObject().SetActive(false);
+             o.gameObject().SetActive(true);
+         },
+         {"Z1.Enter(B)"},
+         {"Z1.Enter(B)", "B.Enter(Z1)", "Z2.Enter(B)", "B.Enter(Z2)"}},
         {"move the other away",
          [](GameObject&, Collider& o) {
              o.transform().SetPosition({50, 0, 0});
@@ -175,6 +184,7 @@ TEST_F(PhysicsTest, CallbacksMayEndOtherContactsOfTheSameStep) {
         SCOPED_TRACE(c.name);
         RestartEngine();
         journal.Clear();
+        reacted = 0;
         auto& z1 = Zone("Z1", {0, 0, 0});
         Zone("Z2", {0.5f, 0, 0});
         Body("B", {0.2f, 0, 0});
