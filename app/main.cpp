@@ -3,11 +3,16 @@
 // the publisher's interstitial. Prints what happened and the analytics lines written.
 //
 //     threadworks [--frames N] [--data DIR]
+//
+// Exits with 0 once the game is in GAME; 1 when GAME is not reached within the frames or the run
+// logged an error; 2 for a bad argument or a data folder that cannot be used.
+
+#include <unistd.h>
 
 #include <charconv>
-#include <cstdlib>
-#include <functional>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -25,11 +30,18 @@
 namespace {
 
 struct Options {
-    int frames = 120;  // frames of 1/60 s at most
+    int frames = 120;      // frames of 1/60 s at most
     std::string dataPath;  // empty: the engine's default persistent data folder
+    bool help = false;
 };
 
 constexpr const char* kUsage = "usage: threadworks [--frames N] [--data DIR]";
+
+// One line naming what is wrong, then the usage.
+std::nullopt_t Refuse(const std::string& message) {
+    std::fprintf(stderr, "threadworks: %s\n%s\n", message.c_str(), kUsage);
+    return std::nullopt;
+}
 
 // The options, or empty after printing what is wrong.
 std::optional<Options> Parse(int argc, char** argv) {
@@ -37,36 +49,43 @@ std::optional<Options> Parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::printf("%s\n", kUsage);
-            std::exit(0);
+            options.help = true;
+            continue;
         }
-        if (arg != "--frames" && arg != "--data") {
-            std::fprintf(stderr, "threadworks: unknown argument '%s'\n%s\n", argv[i], kUsage);
-            return std::nullopt;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "threadworks: %s needs a value\n%s\n", argv[i], kUsage);
-            return std::nullopt;
-        }
+        if (arg != "--frames" && arg != "--data") return Refuse("unknown argument '" + std::string(arg) + "'");
+        if (i + 1 >= argc) return Refuse(std::string(arg) + " needs a value");
         const std::string_view value = argv[++i];
         if (arg == "--data") {
-            if (value.empty()) {
-                std::fprintf(stderr, "threadworks: --data needs a folder\n");
-                return std::nullopt;
-            }
+            if (value.empty()) return Refuse("--data needs a folder, not an empty text");
             options.dataPath = value;
             continue;
         }
         int frames = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
-        if (error != std::errc() || end != value.data() + value.size() || frames < 1 || frames > 1000000) {
-            std::fprintf(stderr, "threadworks: --frames takes a whole number from 1 to 1000000, not '%s'\n",
-                         std::string(value).c_str());
-            return std::nullopt;
-        }
+        if (error != std::errc() || end != value.data() + value.size() || frames < 1 || frames > 1000000)
+            return Refuse("--frames takes a whole number from 1 to 1000000, not '" + std::string(value) + "'");
         options.frames = frames;
     }
     return options;
+}
+
+// The data folder must be a folder the run can write to; made when it is missing. False after
+// printing what is wrong.
+bool PrepareDataFolder(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_directory(path, ec)) {
+        std::fprintf(stderr, "threadworks: the data folder '%s' is a file, not a folder\n", path.c_str());
+        return false;
+    }
+    if (!engine::Files::CreateDirectory(path)) {
+        std::fprintf(stderr, "threadworks: cannot create the data folder '%s'\n", path.c_str());
+        return false;
+    }
+    if (::access(path.c_str(), W_OK | X_OK) != 0) {
+        std::fprintf(stderr, "threadworks: the data folder '%s' is not writable\n", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 // Prints the loading fill at the end of each frame, once every component has run.
@@ -80,7 +99,7 @@ public:
         if (!fill) return;
         if (beforePrint) beforePrint();
         std::printf("frame %lld: loading fill %.2f\n", static_cast<long long>(_engine.time().frameCount),
-                        fill->GetComponent<engine::Image>()->fillAmount());
+                    fill->GetComponent<engine::Image>()->fillAmount());
     }
 
 private:
@@ -100,17 +119,25 @@ std::vector<std::string> Lines(const std::string& path) {
 int main(int argc, char** argv) {
     const std::optional<Options> options = Parse(argc, argv);
     if (!options) return 2;
+    if (options->help) {
+        std::printf("%s\n", kUsage);
+        return 0;
+    }
+    const std::string dataPath =
+        options->dataPath.empty() ? engine::Files::DefaultPersistentDataPath() : options->dataPath;
+    if (!PrepareDataFolder(dataPath)) return 2;
 
     engine::EngineSettings settings;
-    settings.persistentDataPath = options->dataPath;
+    settings.persistentDataPath = dataPath;
     engine::Engine engine(settings);
     engine::LogCapture log;  // printed in order with the rest below
     std::size_t printedLog = 0;
     auto flushLog = [&] {
         for (; printedLog < log.Lines().size(); ++printedLog) {
             const engine::LogLine& line = log.Lines()[printedLog];
-            std::printf("  log [%s] %s%s%s\n", engine::Log::LevelName(line.level), line.message.c_str(),
-                        line.context.empty() ? "" : " @ ", line.context.c_str());
+            std::printf("frame %lld: log [%s] %s%s%s\n", static_cast<long long>(engine.time().frameCount),
+                        engine::Log::LevelName(line.level), line.message.c_str(), line.context.empty() ? "" : " @ ",
+                        line.context.c_str());
         }
     };
 
@@ -162,6 +189,10 @@ int main(int argc, char** argv) {
     const bool reachedGame = !states.empty() && states.back() == "GAME";
     if (!reachedGame) {
         std::fprintf(stderr, "threadworks: the game did not reach GAME within %d frames\n", options->frames);
+        return 1;
+    }
+    if (const int errors = log.Count(engine::LogLevel::Error); errors > 0) {
+        std::fprintf(stderr, "threadworks: reached GAME, but the run logged %d error(s) (see above)\n", errors);
         return 1;
     }
     std::printf("Reached GAME after %d frames, in the scene '%s'\n", frame + 1, engine.activeScene().name().c_str());

@@ -1,5 +1,6 @@
 #include "managers/game/game_manager.h"
 
+#include "managers/keep_first_instance.h"
 #include "managers/stores/player_level_store.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -14,17 +15,9 @@ namespace {
                                                  true);
 }
 
-void GameManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        // The first scene loaded again: this copy and everything under it goes before any of it
-        // starts (a second start would reload the level).
-        gameObject().SetActive(false);
-        engine().Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    engine().DontDestroyOnLoad(gameObject());
-}
+// A second GameManager (the first scene loaded again) goes with everything under it before any
+// of it starts: a second start would reload the level.
+void GameManager::Awake() { KeepFirstInstance(Instance, *this); }
 
 void GameManager::Start() {
     if (uiManager) uiManager->SetLoading();

@@ -1,5 +1,6 @@
 #include "managers/settings/audio_manager.h"
 
+#include "managers/keep_first_instance.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -43,15 +44,8 @@ void Sound::Pause() {
 }
 
 void AudioManager::Awake() {
-    if (Instance && Instance.get() != this) {
-        // A duplicate (the first scene loaded again): it goes before its sources could start a
-        // second copy of the music.
-        gameObject().SetActive(false);
-        engine().Destroy(gameObject());
-        return;
-    }
-    Instance = this;
-    engine().DontDestroyOnLoad(gameObject());
+    // A duplicate goes before its sources could start a second copy of the music.
+    if (!Managers::KeepFirstInstance(Instance, *this)) return;
     for (Sound& sound : Sounds) sound.SetSource(gameObject().AddComponent<engine::AudioSource>());
 }
 

@@ -9,6 +9,8 @@
 
 namespace Managers {
 
+const bool ParticleManager::s_resetRegistered = (engine::RegisterReset([] { s_instance = nullptr; }), true);
+
 void ParticleManager::Awake() { s_instance = this; }
 
 ParticleManager* ParticleManager::Instance() {

@@ -31,6 +31,7 @@ protected:
 
 private:
     static inline engine::Handle<ParticleManager> s_instance;
+    static const bool s_resetRegistered;
 };
 
 }  // namespace Managers
