@@ -1,6 +1,6 @@
 #include "levels/app_scenes.h"
-#include "managers/global_consts.h"
 #include "managers/game/game_manager.h"
+#include "managers/global_consts.h"
 #include "managers/scenes/load_sceen_loader.h"
 #include "platform/camera/camera.h"
 #include "platform/rendering/renderer.h"

@@ -18,7 +18,7 @@ namespace Players {
 class Player : public engine::Component {
 public:
     engine::Handle<Players::PlayerController> PlayerController;
-    engine::Handle<::StackController> ResourceStackController;  // raw resources on the back
+    engine::Handle<::StackController> ResourceStackController;    // raw resources on the back
     engine::Handle<::ClothStackController> ClothStackController;  // clothing in the hands
 };
 

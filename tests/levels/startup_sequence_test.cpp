@@ -95,8 +95,8 @@ TEST_F(StartupSequenceTest, MainLoadsTheLevelThroughTheLoadingSceneAndStartsOnTh
     EXPECT_FLOAT_EQ(sampler.fills.back(), 1.0f);
     EXPECT_EQ(OpenGroup(), "MENU");
     EXPECT_FALSE(Press(Levels::NextLevelButtonName));  // hidden screens take no presses
-    EXPECT_TRUE(Utility::Audio::AudioManager::Instance->GetSound(Utility::Audio::SoundEnum::MENULOOP)
-                    ->source()->isPlaying());
+    EXPECT_TRUE(
+        Utility::Audio::AudioManager::Instance->GetSound(Utility::Audio::SoundEnum::MENULOOP)->source()->isPlaying());
 
     ASSERT_TRUE(Press(Levels::StartButtonName));
     EXPECT_EQ(GameManager::Instance->GameState(), GameStates::GAME);  // no ad: at once
@@ -106,9 +106,9 @@ TEST_F(StartupSequenceTest, MainLoadsTheLevelThroughTheLoadingSceneAndStartsOnTh
     EXPECT_EQ(log.Count("MENU"), 1);
     EXPECT_EQ(log.Count("GAME"), 1);
     EXPECT_EQ(engine::Publisher::Count(engine::PublisherCall::GameStarted), 1);
-    EXPECT_EQ(AnalyticsFile(), (Strings{"progression initialize", "appevents initialize Succeeded",
-                                        "appevents activate", "progression progression Level 1 Start",
-                                        "appevents event Level 1 Started"}));
+    EXPECT_EQ(AnalyticsFile(),
+              (Strings{"progression initialize", "appevents initialize Succeeded", "appevents activate",
+                       "progression progression Level 1 Start", "appevents event Level 1 Started"}));
 }
 
 TEST_F(StartupSequenceTest, WithAnAdTheMenuStaysUntilTheAdCloses) {
@@ -152,7 +152,8 @@ TEST_F(StartupSequenceTest, SoundAndVibrationChoicesSurviveARestart) {
     EXPECT_TRUE(engine::AudioListener::pause());
     RestartEngine();
     Levels::RegisterAppScenes(Engine());
-    stateToken = GameManager::OnGameStateChange.Subscribe([this](GameStates s) { states.push_back(Managers::GameStateName(s)); });
+    stateToken = GameManager::OnGameStateChange.Subscribe(
+        [this](GameStates s) { states.push_back(Managers::GameStateName(s)); });
     Engine().LoadScene("Main");
     RunUntil(GameStates::MENU);
     EXPECT_TRUE(engine::AudioListener::pause());

@@ -61,8 +61,8 @@ TEST_F(GameManagerTest, SubscribersSeeTheNewStateBeforeTheScreenSwitches) {
     StartToMenu();
     std::vector<std::pair<GameStates, std::string>> seen;
     auto first = GameManager::OnGameStateChange.Subscribe([&](GameStates s) { seen.emplace_back(s, Open()); });
-    auto second = GameManager::OnGameStateChange.Subscribe(
-        [&](GameStates) { seen.emplace_back(Game().GameState(), "second"); });
+    auto second =
+        GameManager::OnGameStateChange.Subscribe([&](GameStates) { seen.emplace_back(Game().GameState(), "second"); });
     Game().SetGameOver();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], std::make_pair(GameStates::GAMEOVER, std::string("MENU")));
@@ -92,8 +92,11 @@ TEST_F(GameManagerTest, RepeatedTransitionsFollowTheirGuards) {
     };
     const Step steps[] = {
         {&GameManager::SetMenu, GameStates::MENU, "MENU", {"Level 1:Start", "Level 1 Started"}, 0},
-        {&GameManager::SetLevelComplete, GameStates::LEVELCOMPLETE, "LEVELCOMPLETE",
-         {"Level 1:Complete", "Level 1 Completed"}, 1},
+        {&GameManager::SetLevelComplete,
+         GameStates::LEVELCOMPLETE,
+         "LEVELCOMPLETE",
+         {"Level 1:Complete", "Level 1 Completed"},
+         1},
         {&GameManager::SetLevelComplete, GameStates::LEVELCOMPLETE, "LEVELCOMPLETE", {}, 1},
         {&GameManager::SetGameOver, GameStates::GAMEOVER, "GAMEOVER", {"Level 1:Fail", "Level 1 Failed"}, 2},
         {&GameManager::SetGameOver, GameStates::GAMEOVER, "GAMEOVER", {}, 2},

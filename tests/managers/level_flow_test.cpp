@@ -69,8 +69,10 @@ TEST_F(LevelFlowTest, StoredLevelPicksItsSceneThroughTheLoadingScene) {
     };
     for (const Case& c : {Case{0, "A"}, Case{3, "C"}, Case{5, "E"}}) {
         SCOPED_TRACE(c.stored);
-        if (c.stored) Engine().store().SetInt(PlayerLevelStore::CurrentLevelKey, c.stored);
-        else Engine().store().DeleteKey(PlayerLevelStore::CurrentLevelKey);
+        if (c.stored)
+            Engine().store().SetInt(PlayerLevelStore::CurrentLevelKey, c.stored);
+        else
+            Engine().store().DeleteKey(PlayerLevelStore::CurrentLevelKey);
         fills.clear();
         manager->LoadScene();
         EXPECT_FALSE(LevelManager::CanLoad);

@@ -52,7 +52,8 @@ protected:
         Engine().store().SetInt(Players::Stores::PlayerLevelStore::CurrentLevelKey, level);
         Engine().LoadScene("Screens");
         Engine().LoadScene("Main");
-        for (int i = 0; i < 30 && !(GameManager::Instance && GameManager::Instance->GameState() == GameStates::MENU); ++i)
+        for (int i = 0; i < 30 && !(GameManager::Instance && GameManager::Instance->GameState() == GameStates::MENU);
+             ++i)
             Frames(1);
         ASSERT_EQ(GameManager::Instance->GameState(), GameStates::MENU);
     }

@@ -33,8 +33,12 @@ protected:
         Engine().RegisterScene("Main", [this](engine::Engine& e, engine::Scene&) {
             settings = &e.CreateObject("Settings").AddComponent<Managers::SettingManager>();
             auto& root = e.CreateObject("Panel");
-            auto button = [&](const char* name) { return &e.CreateObject(name, &root.transform()).AddComponent<engine::Button>(); };
-            auto image = [&](const char* name) { return &e.CreateObject(name, &root.transform()).AddComponent<engine::Image>(); };
+            auto button = [&](const char* name) {
+                return &e.CreateObject(name, &root.transform()).AddComponent<engine::Button>();
+            };
+            auto image = [&](const char* name) {
+                return &e.CreateObject(name, &root.transform()).AddComponent<engine::Image>();
+            };
             auto& p = root.AddComponent<UI::SettingsPanelManager>();
             p.SettingsButton = button("SettingsButton");
             p.soundBtn = button("Sound");
@@ -62,10 +66,12 @@ TEST_F(SettingsTest, StoredValuesReadAsOnOnlyWhenOne) {
     for (const Case& c : {Case{std::nullopt, true}, Case{1, true}, Case{0, false}, Case{2, false}, Case{-1, false}}) {
         for (SettingType type : {SettingType::IsSoundEnabled, SettingType::IsVibrationEnabled}) {
             const std::string key(Players::Stores::SettingKey(type));
-            if (c.stored) Engine().store().SetInt(key, *c.stored);
-            else Engine().store().DeleteKey(key);
+            if (c.stored)
+                Engine().store().SetInt(key, *c.stored);
+            else
+                Engine().store().DeleteKey(key);
             const bool on = type == SettingType::IsSoundEnabled ? PlayerSettingStore::IsSoundEnabled()
-                                                                 : PlayerSettingStore::IsVibrationEnabled();
+                                                                : PlayerSettingStore::IsVibrationEnabled();
             EXPECT_EQ(on, c.on) << key << " = " << c.stored.value_or(-99);
         }
     }

@@ -1,9 +1,9 @@
+#include "managers/subscriber_list.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "managers/subscriber_list.h"
 
 using Managers::SubscriberList;
 
@@ -28,7 +28,7 @@ TEST(SubscriberListTest, CallbacksMayChangeTheListWhileItIsTold) {
     SubscriberList<>::Subscription second, late;
     auto first = list.Subscribe([&] {
         told.push_back("first");
-        second.Reset();  // removed before its turn: not called
+        second.Reset();                                          // removed before its turn: not called
         late = list.Subscribe([&] { told.push_back("late"); });  // waits for the next time
     });
     second = list.Subscribe([&] { told.push_back("second"); });

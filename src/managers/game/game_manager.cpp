@@ -20,10 +20,14 @@ namespace {
 void GameManager::Awake() { KeepFirstInstance(Instance, *this); }
 
 void GameManager::Start() {
-    if (uiManager) uiManager->SetLoading();
-    else engine::Log::Error("GameManager: uiManager is not set; no screen is switched", &gameObject());
-    if (LevelManager) LevelManager->LoadScene();
-    else engine::Log::Error("GameManager: LevelManager is not set; no level is loaded", &gameObject());
+    if (uiManager)
+        uiManager->SetLoading();
+    else
+        engine::Log::Error("GameManager: uiManager is not set; no screen is switched", &gameObject());
+    if (LevelManager)
+        LevelManager->LoadScene();
+    else
+        engine::Log::Error("GameManager: LevelManager is not set; no level is loaded", &gameObject());
 }
 
 void GameManager::SetGameStateValue(GameStates state) {
@@ -35,10 +39,18 @@ void GameManager::LogState() const { engine::Log::Info(GameStateName(_gameState)
 
 void GameManager::SetState(GameStates state) {
     switch (state) {
-        case GameStates::GAME: SetGame(); break;
-        case GameStates::MENU: SetMenu(); break;
-        case GameStates::LEVELCOMPLETE: SetLevelComplete(); break;
-        case GameStates::GAMEOVER: SetGameOver(); break;
+        case GameStates::GAME:
+            SetGame();
+            break;
+        case GameStates::MENU:
+            SetMenu();
+            break;
+        case GameStates::LEVELCOMPLETE:
+            SetLevelComplete();
+            break;
+        case GameStates::GAMEOVER:
+            SetGameOver();
+            break;
     }
 }
 
@@ -84,22 +96,33 @@ void GameManager::SetGameOver() {
 void GameManager::SetAnalyticsData() {
     if (!analyticsHelper) return;
     switch (_gameState) {
-        case GameStates::MENU: analyticsHelper->SetMajorEvents(AnalyticsStart::LEVELSTART); break;
-        case GameStates::LEVELCOMPLETE: analyticsHelper->SetMajorEvents(AnalyticsStart::LEVELCOMPLETED); break;
-        case GameStates::GAMEOVER: analyticsHelper->SetMajorEvents(AnalyticsStart::LEVELFAIL); break;
-        case GameStates::GAME: break;
+        case GameStates::MENU:
+            analyticsHelper->SetMajorEvents(AnalyticsStart::LEVELSTART);
+            break;
+        case GameStates::LEVELCOMPLETE:
+            analyticsHelper->SetMajorEvents(AnalyticsStart::LEVELCOMPLETED);
+            break;
+        case GameStates::GAMEOVER:
+            analyticsHelper->SetMajorEvents(AnalyticsStart::LEVELFAIL);
+            break;
+        case GameStates::GAME:
+            break;
     }
 }
 
 void GameManager::LoadNextLevel() {
     Players::Stores::PlayerLevelStore::SetNextLevel();
-    if (LevelManager) LevelManager->LoadScene();
-    else engine::Log::Error("GameManager: LevelManager is not set; the next level is not loaded", &gameObject());
+    if (LevelManager)
+        LevelManager->LoadScene();
+    else
+        engine::Log::Error("GameManager: LevelManager is not set; the next level is not loaded", &gameObject());
 }
 
 void LevelInfo::Start() {
-    if (GameManager* manager = GameManager::Instance.get()) manager->SetMenu();
-    else engine::Log::Warning("LevelInfo: no GameManager is running; the level does not enter MENU", &gameObject());
+    if (GameManager* manager = GameManager::Instance.get())
+        manager->SetMenu();
+    else
+        engine::Log::Warning("LevelInfo: no GameManager is running; the level does not enter MENU", &gameObject());
 }
 
 }  // namespace Managers

@@ -40,16 +40,13 @@ void LevelManager::LoadScene() {
         engine::Log::Error("LevelManager: allScenes is empty; there is no level scene to load", &gameObject());
         return;
     }
-    const std::string scene = level > static_cast<int>(allScenes.size())
-                                  ? GetRandomScene()
-                                  : allScenes[static_cast<std::size_t>(level - 1)];
+    const std::string scene =
+        level > static_cast<int>(allScenes.size()) ? GetRandomScene() : allScenes[static_cast<std::size_t>(level - 1)];
     _lastRandomScene = scene;
     LoadLoaderFor(scene);
 }
 
-float LevelManager::GetGameLevel() {
-    return static_cast<float>(Players::Stores::PlayerLevelStore::GetCurrentLevel());
-}
+float LevelManager::GetGameLevel() { return static_cast<float>(Players::Stores::PlayerLevelStore::GetCurrentLevel()); }
 
 void LevelManager::LoadLoaderFor(const std::string& requestedScene) {
     if (!CanLoad) return;

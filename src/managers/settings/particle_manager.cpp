@@ -28,8 +28,7 @@ engine::ParticleSystem* ParticleManager::SpawnRandomParticle(engine::Vector3 pos
     const int index = engine::Random::Range(0, static_cast<int>(ParticleList.size()));
     engine::ParticleSystem* tmpl = ParticleList[static_cast<std::size_t>(index)].get();
     if (!tmpl) {
-        engine::Log::Error("ParticleManager: ParticleList entry " + std::to_string(index) + " is empty",
-                           &gameObject());
+        engine::Log::Error("ParticleManager: ParticleList entry " + std::to_string(index) + " is empty", &gameObject());
         return nullptr;
     }
     const std::string poolName = tmpl->gameObject().name;

@@ -24,20 +24,29 @@ void SettingManager::OnDisable() { _subscription.Reset(); }
 
 void SettingManager::OnSettingChange(SettingType type) {
     switch (type) {
-        case SettingType::IsSoundEnabled: SetSoundSetting(); break;
-        case SettingType::IsVibrationEnabled: _isVibrationEnabled = PlayerSettingStore::IsVibrationEnabled(); break;
+        case SettingType::IsSoundEnabled:
+            SetSoundSetting();
+            break;
+        case SettingType::IsVibrationEnabled:
+            _isVibrationEnabled = PlayerSettingStore::IsVibrationEnabled();
+            break;
     }
 }
 
 void SettingManager::VibrateLight(engine::HapticKind type) {
     if (!_isVibrationEnabled) return;
     switch (type) {
-        case engine::HapticKind::LightImpact: engine::Haptics::LightImpact(); break;
-        case engine::HapticKind::MediumImpact: engine::Haptics::MediumImpact(); break;
+        case engine::HapticKind::LightImpact:
+            engine::Haptics::LightImpact();
+            break;
+        case engine::HapticKind::MediumImpact:
+            engine::Haptics::MediumImpact();
+            break;
         default:
-            engine::Log::Warning("SettingManager: VibrateLight takes an impact haptic; use VibrateTransient for a "
-                                 "transient one",
-                                 &gameObject());
+            engine::Log::Warning(
+                "SettingManager: VibrateLight takes an impact haptic; use VibrateTransient for a "
+                "transient one",
+                &gameObject());
             break;
     }
 }

@@ -4,7 +4,8 @@
 
 namespace Players::Stores {
 namespace {
-[[maybe_unused]] const bool s_resetRegistered = (engine::RegisterReset([] { PlayerSettingStore::OnSettingChange.Clear(); }), true);
+[[maybe_unused]] const bool s_resetRegistered =
+    (engine::RegisterReset([] { PlayerSettingStore::OnSettingChange.Clear(); }), true);
 }
 
 std::string_view SettingKey(SettingType type) {
