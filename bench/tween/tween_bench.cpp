@@ -125,25 +125,29 @@ void BM_Floor(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
 
-// A frame of the carried-stack kind: every item's two short moves are replaced by new ones, some
-// scale pops end with a small callback. Once the pool is warm this must not touch the heap.
+// A frame of the carried-stack kind: every item's two short moves (on the physics step) are
+// replaced by new ones, some scale pops end with a small callback. Once the pool is warm the tween
+// engine must not touch the heap. Only the tween engine's work is counted: the frame loop around
+// it is not under test here.
 void BM_ChurnAllocations(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
     auto engine = MakeEngine();
+    engine::Tweens& tweens = engine::Tweens::Instance();
     std::vector<engine::Transform*> transforms;
     for (int i = 0; i < items; ++i) transforms.push_back(&engine->CreateObject("Item").transform());
     int completions = 0;
     auto frame = [&] {
         for (engine::Transform* t : transforms) {
             engine::Tweens::Kill(*t);
-            engine::DOMoveX(*t, 1, 0.1f);
-            engine::DOMoveZ(*t, 1, 0.1f);
+            engine::DOMoveX(*t, 1, 0.1f).SetUpdate(engine::UpdateType::Fixed);
+            engine::DOMoveZ(*t, 1, 0.1f).SetUpdate(engine::UpdateType::Fixed);
         }
         for (int i = 0; i < items; i += 10)
             engine::DOScale(*transforms[static_cast<std::size_t>(i)], 1.1f, 0.05f).OnComplete([&completions] {
                 ++completions;
             });
-        engine->Step(kStep);
+        tweens.Advance(engine::UpdateType::Fixed, kStep);
+        tweens.Advance(engine::UpdateType::Normal, kStep);
     };
     for (int i = 0; i < 30; ++i) frame();  // warm up
     const long before = s_allocations.load();

@@ -41,22 +41,30 @@ inline float OutBounce(float t) {
     if (t < 2.5f / d) return t -= 2.25f / d, n * t * t + 0.9375f;
     return t -= 2.625f / d, n * t * t + 0.984375f;
 }
-// Elastic ease-in: amplitude below 1 is raised to 1; period in fractions of the duration.
+// Elastic curves: amplitude below 1 is raised to 1; period in fractions of the duration. `shift`
+// puts the start of the swing where the curve meets 0 (or 1).
+struct ElasticShape {
+    float amplitude, shift;
+};
+inline ElasticShape Elastic(float amplitude, float period) {
+    constexpr float tau = 2 * std::numbers::pi_v<float>;
+    if (amplitude < 1) return {1, period / 4};
+    return {amplitude, period / tau * std::asin(1 / amplitude)};
+}
 inline float InElastic(float t, float amplitude, float period) {
     if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
     constexpr float tau = 2 * std::numbers::pi_v<float>;
-    float shift;
-    if (amplitude < 1) {
-        amplitude = 1;
-        shift = period / 4;
-    } else {
-        shift = period / tau * std::asin(1 / amplitude);
-    }
+    const ElasticShape e = Elastic(amplitude, period);
     const float u = t - 1;
-    return -amplitude * std::exp2(10 * u) * std::sin((u - shift) * tau / period);
+    return -e.amplitude * std::exp2(10 * u) * std::sin((u - e.shift) * tau / period);
 }
-// Ease-out curves are the ease-in curves turned half a turn.
-inline float OutElastic(float t, float amplitude, float period) { return 1 - InElastic(1 - t, amplitude, period); }
+// Not the ease-in curve turned half a turn: with an amplitude above 1 the two differ in phase.
+inline float OutElastic(float t, float amplitude, float period) {
+    if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
+    constexpr float tau = 2 * std::numbers::pi_v<float>;
+    const ElasticShape e = Elastic(amplitude, period);
+    return e.amplitude * std::exp2(-10 * t) * std::sin((t - e.shift) * tau / period) + 1;
+}
 inline float Power(float t, int n) {
     float r = t;
     for (int i = 1; i < n; ++i) r *= t;

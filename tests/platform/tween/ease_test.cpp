@@ -47,8 +47,12 @@ TEST_F(EaseSettingsTest, ATweenUsesItsCurveWithItsOwnSettings) {
     const Case cases[] = {
         {"default is OutQuad", [](Tween&) {}, 0.75f},
         {"Linear", [](Tween& t) { t.SetEase(Ease::Linear); }, 0.5f},
+        {"InQuad", [](Tween& t) { t.SetEase(Ease::InQuad); }, 0.25f},
+        {"InOutSine", [](Tween& t) { t.SetEase(Ease::InOutSine); }, 0.5f},
         {"OutBack overshoot 3", [](Tween& t) { t.SetEase(Ease::OutBack, 3); }, 1.25f},
         {"OutElastic period 0.5", [](Tween& t) { t.SetEase(Ease::OutElastic, 1, 0.5f); }, 0.96875f},
+        // Above 1 the amplitude also shifts the phase of the swing.
+        {"OutElastic amplitude 2", [](Tween& t) { t.SetEase(Ease::OutElastic, 2); }, 0.96875f},
         {"setting the curve again resets its settings",
          [](Tween& t) { t.SetEase(Ease::OutBack, 3).SetEase(Ease::OutBack); }, 1.0876975f},
     };

@@ -168,6 +168,66 @@ TEST_F(LifecycleTest, ATweenWhoseTargetIsDestroyedEndsSilently) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST_F(LifecycleTest, CompletingTheTweensOfADestroyedObjectEndsThemSilently) {
+    // Not yet started: completing would have to read a start value from the destroyed object.
+    struct Case {
+        const char* name;
+        std::function<Tween(GameObject&)> make;
+        bool viaKillAll;
+    };
+    const Case cases[] = {
+        {"move, Complete", [](GameObject& o) { return DOMove(o.transform(), {1, 0, 0}, 1); }, false},
+        {"colour, KillAll", [](GameObject& o) { return DOColor(o.AddComponent<Swatch>(), Color::red(), 1); }, true},
+        {"shake, Complete", [](GameObject& o) { return DOShakeScale(o.transform(), 1, 0.5f); }, false},
+        {"jump, KillAll", [](GameObject& o) { return DOJump(o.transform(), {1, 0, 0}, 1, 1, 1); }, true},
+    };
+    for (const Case& c : cases) {
+        GameObject& object = Engine().CreateObject(c.name);
+        int calls = 0;
+        Tween tween = c.make(object).SetDelay(0.5f).OnStart([&] { ++calls; }).OnComplete([&] { ++calls; });
+        Engine().DestroyImmediate(object);
+        if (c.viaKillAll)
+            Tweens::KillAll(true);
+        else
+            tween.Complete();
+        EXPECT_FALSE(tween.IsActive()) << c.name;
+        EXPECT_EQ(calls, 0) << c.name;
+        EXPECT_EQ(Service().ActiveCount(), 0) << c.name;
+    }
+}
+
+TEST_F(LifecycleTest, SettingsChangedWhileATweenRunsTakeEffectAtTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(Tween&, int& updates)> change;  // at 0.5 s of a 1 s linear tween
+        float at75, at125;                                 // the value at 0.75 s and 1.25 s
+        bool activeAt125;
+        int updates;
+    };
+    const Case cases[] = {
+        {"another quadratic curve", [](Tween& t, int&) { t.SetEase(Ease::InQuad); }, 0.5625f, 1, false, 0},
+        {"a curve of another kind", [](Tween& t, int&) { t.SetEase(Ease::InOutSine); }, 0.8535534f, 1, false, 0},
+        {"a second loop", [](Tween& t, int&) { t.SetLoops(2); }, 0.75f, 0.25f, true, 0},
+        {"an update callback", [](Tween& t, int& updates) { t.OnUpdate([&updates] { ++updates; }); }, 0.75f, 1,
+         false, 2},
+    };
+    for (const Case& c : cases) {
+        float value = 0;
+        int updates = 0;
+        Tween tween = Tweens::To(value, 1, 1).SetEase(Ease::Linear);
+        Advance(0.5f);
+        c.change(tween, updates);
+        Advance(0.25f);
+        EXPECT_NEAR(value, c.at75, 1e-5f) << c.name;
+        Advance(0.25f);
+        Advance(0.25f);
+        EXPECT_NEAR(value, c.at125, 1e-5f) << c.name;
+        EXPECT_EQ(tween.IsActive(), c.activeAt125) << c.name;
+        EXPECT_EQ(updates, c.updates) << c.name;
+        tween.Kill();
+    }
+}
+
 TEST_F(LifecycleTest, TweensOnThePhysicsStepAdvanceOnlyOnPhysicsSteps) {
     // Physics steps of 0.02 s; frames of 0.01 s make one step every second frame.
     float onFrames = 0, onSteps = 0;

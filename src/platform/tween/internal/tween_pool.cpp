@@ -1,5 +1,6 @@
 #include "platform/tween/internal/tween_pool.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <exception>
@@ -40,20 +41,23 @@ std::uint32_t TweenPool::Allocate(Kind kind, float duration) {
         slot = static_cast<std::uint32_t>(_hot.size());
         if ((slot & (kChunkSize - 1)) == 0) _chunks.push_back(std::make_unique<Record[]>(kChunkSize));
         _hot.emplace_back();
+        _targets.push_back(nullptr);
     }
     Record& r = Rec(slot);
     r.generation = NextGeneration();
     r.alive = true;
     r.started = r.paused = r.relative = r.hasTarget = r.passDone = r.completing = false;
     r.kind = kind;
+    r.ease = kDefaultEase;
+    r.overshoot = kDefaultOvershoot;
     r.loopType = LoopType::Restart;
     r.update = UpdateType::Normal;
     r.delay = r.period = r.directEnd = 0;
     r.loops = 1;
     r.wrapped = 0;
     r.parent = r.sequence = kNoSlot;
-    r.targetKey = nullptr;
     _hot[slot] = Hot{};
+    _targets[slot] = nullptr;
     SetDuration(slot, duration);
     _running[0].push_back(slot);
     ++_active;
@@ -61,9 +65,8 @@ std::uint32_t TweenPool::Allocate(Kind kind, float duration) {
 }
 
 void TweenPool::SetDuration(std::uint32_t slot, float duration) {
-    duration = Sanitized(duration);
-    Rec(slot).duration = duration;
-    _hot[slot].invDuration = duration > 0 ? 1 / duration : 0;
+    Rec(slot).duration = Sanitized(duration);
+    RefreshFast(slot);
 }
 
 Tween TweenPool::CreateDirect(float& value, float end, float duration) {
@@ -99,7 +102,7 @@ Sequence TweenPool::CreateSequence() {
     s.duration = s.lastStart = 0;
     s.cursor = -1;
     s.loop = 0;
-    _hot[slot].ease = Ease::Linear;
+    r.ease = Ease::Linear;
     return Sequence(slot, r.generation);
 }
 
@@ -121,16 +124,26 @@ float TweenPool::Elapsed(const Tween& tween) const {
 
 void TweenPool::RefreshFast(std::uint32_t slot) {
     const Record& r = Rec(slot);
+    Hot& h = _hot[slot];
+    h.fastInverse = std::numeric_limits<float>::quiet_NaN();
     const bool fast = r.alive && r.kind == Kind::DirectFloat && r.started && !r.paused && r.loops == 1 &&
-                      !r.hasTarget && !r.onUpdate && r.parent == kNoSlot && r.duration > 0 && r.period == 0;
-    _hot[slot].fastList = fast ? static_cast<std::int8_t>(r.update) : std::int8_t{-1};
+                      !r.hasTarget && !r.onUpdate && r.parent == kNoSlot && r.duration > 0;
+    if (!fast) return;
+    // The curves as t * (a + b * t); these give the same bits as EaseEvaluate.
+    switch (r.ease) {
+        case Ease::Linear: h.curveA = 1, h.curveB = 0; break;
+        case Ease::InQuad: h.curveA = 0, h.curveB = 1; break;
+        case Ease::OutQuad: h.curveA = 2, h.curveB = -1; break;
+        default: return;
+    }
+    h.fastInverse = 1 / r.duration;
 }
 
 void TweenPool::SetEase(const Tween& tween, Ease ease, float overshootOrAmplitude, float period) {
     Record* r = Find(tween);
     if (!r) return;
-    _hot[tween._slot].ease = ease;
-    _hot[tween._slot].overshoot = std::isfinite(overshootOrAmplitude) ? overshootOrAmplitude : DefaultOvershootOrAmplitude(ease);
+    r->ease = ease;
+    r->overshoot = std::isfinite(overshootOrAmplitude) ? overshootOrAmplitude : DefaultOvershootOrAmplitude(ease);
     r->period = std::isfinite(period) && period > 0 ? period : 0;
     RefreshFast(tween._slot);
 }
@@ -162,8 +175,8 @@ void TweenPool::SetTarget(const Tween& tween, const Object& target) {
     Record* r = Find(tween);
     if (!r) return;
     r->target = HandleBase(&target);
-    r->targetKey = &target;
     r->hasTarget = true;
+    _targets[tween._slot] = &target;
     RefreshFast(tween._slot);
 }
 
@@ -220,7 +233,9 @@ void TweenPool::SetCallback(const Tween& tween, Hook hook, std::function<void()>
 void TweenPool::Kill(const Tween& tween, bool complete) {
     Record* r = Find(tween);
     if (!r) return;
-    if (!complete) {
+    // A tween whose target is gone ends silently, completed or not: its driver has nothing to
+    // read or write.
+    if (!complete || !TargetAlive(*r)) {
         MarkDead(tween._slot);
     } else if (!r->completing) {
         r->completing = true;
@@ -232,10 +247,16 @@ int TweenPool::KillTarget(const Object* target, bool complete) {
     if (!target) return 0;
     int killed = 0;
     // Tweens made by completion callbacks meanwhile are not looked at.
-    const auto count = static_cast<std::uint32_t>(_hot.size());
+    const auto count = static_cast<std::uint32_t>(_targets.size());
     for (std::uint32_t slot = 0; slot < count; ++slot) {
+        if (_targets[slot] != target) continue;
         const Record& r = Rec(slot);
-        if (!r.alive || r.targetKey != target) continue;
+        // A tween whose objects are gone is ended silently and not counted (`target` may even be
+        // a new object at the address of a destroyed one).
+        if (!TargetAlive(r)) {
+            MarkDead(slot);
+            continue;
+        }
         ++killed;
         Kill(Tween(slot, r.generation), complete);
     }
@@ -248,6 +269,10 @@ int TweenPool::KillAll(bool complete) {
     for (std::uint32_t slot = 0; slot < count; ++slot) {
         const Record& r = Rec(slot);
         if (!r.alive || r.parent != kNoSlot) continue;
+        if (!TargetAlive(r)) {
+            MarkDead(slot);
+            continue;
+        }
         ++killed;
         Kill(Tween(slot, r.generation), complete);
     }
@@ -256,10 +281,8 @@ int TweenPool::KillAll(bool complete) {
 
 bool TweenPool::IsTweening(const Object* target) const {
     if (!target) return false;
-    for (std::uint32_t slot = 0; slot < _hot.size(); ++slot) {
-        const Record& r = Rec(slot);
-        if (r.alive && r.targetKey == target) return true;
-    }
+    for (std::uint32_t slot = 0; slot < _targets.size(); ++slot)
+        if (_targets[slot] == target && TargetAlive(Rec(slot))) return true;
     return false;
 }
 
@@ -267,7 +290,8 @@ void TweenPool::MarkDead(std::uint32_t slot) {
     Record& r = Rec(slot);
     if (!r.alive) return;
     r.alive = false;
-    _hot[slot].fastList = -1;
+    _hot[slot].fastInverse = std::numeric_limits<float>::quiet_NaN();
+    _targets[slot] = nullptr;
     --_active;
     if (r.parent == kNoSlot) _dirty[static_cast<int>(r.update)] = true;
     if (r.kind == Kind::Sequence)
@@ -298,7 +322,6 @@ void TweenPool::Free(std::uint32_t slot) {
     }
     r.generation = 0;
     r.target = HandleBase();
-    r.targetKey = nullptr;
     r.onStart = nullptr;
     r.onUpdate = nullptr;
     r.onComplete = nullptr;
@@ -336,21 +359,11 @@ void TweenPool::Invoke(std::function<void()>& callback) {
 
 // --- The clock --------------------------------------------------------------------------------
 
-namespace {
-// The curves most tweens use, inline; progress is known to lie in [0, 1).
-inline float FastEase(Ease ease, float t, float overshoot) {
-    if (ease == Ease::OutQuad) return t * (2 - t);
-    if (ease == Ease::Linear) return t;
-    return EaseEvaluate(ease, t, overshoot, 0);
-}
-}  // namespace
-
 void TweenPool::Advance(UpdateType type, float seconds) {
     const int index = static_cast<int>(type);
     assert(!_advancing[index] && "tweens advanced from inside their own step");
     if (!(seconds > 0)) seconds = 0;
     _advancing[index] = true;
-    const auto fastList = static_cast<std::int8_t>(index);
     // Tweens made by callbacks during this step wait for the next one.
     const std::size_t count = _running[index].size();
     // Held across the inline path only: the general path may grow both arrays.
@@ -360,14 +373,12 @@ void TweenPool::Advance(UpdateType type, float seconds) {
         const std::uint32_t slot = list[i];
         if (slot == kNoSlot) continue;
         Hot& h = hot[slot];
-        if (h.fastList == fastList) {
-            const float time = h.time + seconds;
-            const float progress = time * h.invDuration;
-            if (progress < 1) {
-                h.time = time;
-                *h.direct = h.start + h.change * FastEase(h.ease, progress, h.overshoot);
-                continue;
-            }
+        const float time = h.time + seconds;
+        const float progress = time * h.fastInverse;  // NaN off the inline path: the test fails
+        if (progress < 1) [[likely]] {
+            h.time = time;
+            *h.direct = h.start + h.change * (progress * (h.curveA + h.curveB * progress));
+            continue;
         }
         StepSlow(slot, type, seconds);
         hot = _hot.data();
@@ -440,7 +451,7 @@ void TweenPool::Render(std::uint32_t slot, float time, bool complete) {
     const float d = r.duration;
     const bool yoyo = r.loopType == LoopType::Yoyo;
     Progress p;
-    p.overshootOrAmplitude = _hot[slot].overshoot;
+    p.overshootOrAmplitude = r.overshoot;
     p.period = r.period;
     p.duration = d;
     int loop = 0;
@@ -466,12 +477,17 @@ void TweenPool::Render(std::uint32_t slot, float time, bool complete) {
         } else if (d <= 0) {
             p.landing = Landing::End;  // an endless loop of nothing sits at its end
         } else {
-            loop = static_cast<int>(std::floor(time / d));
-            float local = std::min(time - static_cast<float>(loop) * d, d);
+            // Most tweens are in their first loop: no division, and no quotient rounded up to 1
+            // just before the end of a loop.
+            float local = time;
+            if (time >= d) {
+                loop = static_cast<int>(std::floor(time / d));
+                local = std::clamp(time - static_cast<float>(loop) * d, 0.0f, d);
+            }
             if (yoyo && loop % 2 == 1) local = d - local;
             p.elapsed = local;
             p.linear = local / d;
-            p.eased = EaseEvaluate(_hot[slot].ease, p.linear, p.overshootOrAmplitude, p.period);
+            p.eased = EaseEvaluate(r.ease, p.linear, p.overshootOrAmplitude, p.period);
         }
     }
     if (p.landing != Landing::None) {

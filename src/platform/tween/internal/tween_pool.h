@@ -5,8 +5,9 @@
 //
 // Layout: the per-step data of every slot sits in one contiguous array (`Hot`, 32 bytes), read
 // by the step loop; everything else sits in records of stable address (callbacks and drivers may
-// run while new tweens are made). Plain float tweens that need nothing but the curve take an
-// inline path in the step loop; all others take the general path.
+// run while new tweens are made). Plain float tweens that need nothing but a quadratic curve
+// (Linear, InQuad, OutQuad) take an inline path in the step loop; all others take the general
+// path.
 //
 // Re-entrancy: callbacks may make, kill and complete tweens (their own included) while a step
 // runs. A dead slot is only recycled when its list is compacted after the step, so neither a
@@ -32,14 +33,17 @@ inline constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max
 enum class Kind : std::uint8_t { Empty, DirectFloat, Driver, Sequence };
 
 struct Hot {
-    float time = 0;         // seconds played past the delay, across loops; negative during the delay
-    float invDuration = 0;  // 1 / duration of one loop; 0 for a zero duration
-    float start = 0;        // plain float tweens: start value and change
+    float time = 0;  // seconds played past the delay, across loops; negative during the delay
+    // 1 / duration for a tween on the inline path, NaN for every other one: the one test
+    // `time * fastInverse < 1` then picks the inline path and sees that the tween is not ending.
+    float fastInverse = std::numeric_limits<float>::quiet_NaN();
+    float start = 0;  // plain float tweens: start value and change
     float change = 0;
+    // Inline path: the curve is t * (curveA + curveB * t), so Linear, InQuad and OutQuad need
+    // no branch.
+    float curveA = 0;
+    float curveB = 0;
     float* direct = nullptr;  // plain float tweens: the value written
-    float overshoot = kDefaultOvershoot;
-    Ease ease = kDefaultEase;
-    std::int8_t fastList = -1;  // the update type whose step loop takes the inline path; -1 none
 };
 static_assert(sizeof(Hot) == 32, "the step loop reads Hot records back to back");
 
@@ -55,7 +59,9 @@ struct Record {
     Kind kind = Kind::Empty;
     LoopType loopType = LoopType::Restart;
     UpdateType update = UpdateType::Normal;
+    Ease ease = kDefaultEase;
     float duration = 0;  // seconds of one loop
+    float overshoot = kDefaultOvershoot;  // or the amplitude of Elastic curves
     float delay = 0;
     float period = 0;
     float directEnd = 0;
@@ -64,7 +70,6 @@ struct Record {
     std::uint32_t parent = kNoSlot;    // the sequence that drives this slot
     std::uint32_t sequence = kNoSlot;  // index of this sequence's timeline
     HandleBase target;
-    const Object* targetKey = nullptr;
     std::function<void()> onStart, onUpdate, onComplete;
     DriverBox driver;
 };
@@ -172,6 +177,9 @@ private:
     void Rewind(std::uint32_t slot);
 
     std::vector<tween_detail::Hot> _hot;
+    // The target of each live slot (null for none and for dead slots), apart from the records so
+    // that kill-by-target and IsTweening scan a dense array.
+    std::vector<const Object*> _targets;
     std::vector<std::unique_ptr<Record[]>> _chunks;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _running[2];  // by update type, in creation order; kNoSlot: moved away
