@@ -96,6 +96,17 @@ void Engine::Guard(const char* what, const Object* who, F&& f) {
     }
 }
 
+template <class F>
+void Engine::ForEachService(const char* what, F&& f) {
+    for (std::size_t i = 0; i < _serviceOrder.size(); ++i) {
+        EngineService* s = _serviceOrder[i];
+        const std::size_t before = _serviceOrder.size();
+        Guard(what, nullptr, [&] { f(s); });
+        if (_serviceOrder.size() != before)
+            i = static_cast<std::size_t>(std::find(_serviceOrder.begin(), _serviceOrder.end(), s) - _serviceOrder.begin());
+    }
+}
+
 void Engine::Step(float deltaTime) {
     if (deltaTime < 0) deltaTime = 0;
     _inFrame = true;
@@ -120,13 +131,13 @@ void Engine::Step(float deltaTime) {
     _time.deltaTime = scaled;
     RunStarts();
     RunHooks(kUpdate);
-    for (EngineService* s : ServicesInOrder()) Guard("Update", nullptr, [&] { s->Update(); });
+    ForEachService("Update", [&](EngineService* s) { s->Update(); });
     // 6. Late hooks, after everything has moved (cameras, layout).
     RunHooks(kLateUpdate);
-    for (EngineService* s : ServicesInOrder()) Guard("LateUpdate", nullptr, [&] { s->LateUpdate(); });
+    ForEachService("LateUpdate", [&](EngineService* s) { s->LateUpdate(); });
     // 7. Deferred destruction, at one point of the frame.
     FlushDestroyed();
-    for (EngineService* s : ServicesInOrder()) Guard("EndOfFrame", nullptr, [&] { s->EndOfFrame(); });
+    ForEachService("EndOfFrame", [&](EngineService* s) { s->EndOfFrame(); });
     // 8. Scene loads asked for during the frame.
     _inFrame = false;
     AdvanceLoads();
@@ -143,7 +154,7 @@ void Engine::FixedStepOnce() {
     _time.deltaTime = _time.fixedDeltaTime;
     RunStarts();
     RunHooks(kFixedUpdate);
-    for (EngineService* s : ServicesInOrder()) Guard("FixedStep", nullptr, [&] { s->FixedStep(); });
+    ForEachService("FixedStep", [&](EngineService* s) { s->FixedStep(); });
     _time.fixedTime += _time.fixedDeltaTime;
     _time.inFixedStep = false;
 }
@@ -617,7 +628,7 @@ void Engine::PerformLoad(int index) {
     } clearFlag{_performingLoad};
     if (_store) _store->Save();
     Scene& old = *_activeScene;
-    for (EngineService* s : ServicesInOrder()) Guard("OnSceneUnloading", nullptr, [&] { s->OnSceneUnloading(old); });
+    ForEachService("OnSceneUnloading", [&](EngineService* s) { s->OnSceneUnloading(old); });
     FlushDestroyed();
     while (!old._roots.empty()) DestroyNow(old._roots.back()->gameObject());
     while (!old._templates.empty()) DestroyNow(old._templates.back()->gameObject());
@@ -638,7 +649,7 @@ void Engine::PerformLoad(int index) {
         MarkActive(*_keptScene->_roots[i]->_gameObject, changed);
     for (auto& h : changed)
         if (GameObject* o = h.get()) SyncComponents(*o);
-    for (EngineService* s : ServicesInOrder()) Guard("OnSceneLoaded", nullptr, [&] { s->OnSceneLoaded(scene); });
+    ForEachService("OnSceneLoaded", [&](EngineService* s) { s->OnSceneLoaded(scene); });
     auto listeners = _sceneLoadedListeners;
     for (auto& [id, fn] : listeners) Guard("sceneLoaded", nullptr, [&] { fn(scene); });
 }

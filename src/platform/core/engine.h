@@ -189,7 +189,10 @@ private:
     template <class F>
     void Guard(const char* what, const Object* who, F&& f);
     void ReportException(const char* what, const Object* who, const char* message);
-    std::vector<EngineService*> ServicesInOrder() const { return _serviceOrder; }
+    // Calls `f` on every service in order without copying the list. Services are only ever added;
+    // one added during the pass runs in it when it lands after the current one.
+    template <class F>
+    void ForEachService(const char* what, F&& f);
 
     EngineSettings _settings;
     TimeState _time;

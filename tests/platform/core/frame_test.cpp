@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine_fixture.h"
 #include "platform/core/random.h"
 #include "recorder.h"
@@ -136,6 +139,49 @@ TEST_F(FrameTest, AFreshEngineResetsRegisteredRegistries) {
     s_registryValue = 42;
     RestartEngine();
     EXPECT_EQ(s_registryValue, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Services that note their updates; the first one brings the other two into being mid-pass.
+std::vector<std::string>* g_serviceLog = nullptr;
+
+struct LateService : engine::EngineService {
+    explicit LateService(engine::Engine&) {}
+    int Order() const override { return 10; }
+    void Update() override { g_serviceLog->push_back("late"); }
+};
+
+struct EarlyService : engine::EngineService {
+    explicit EarlyService(engine::Engine&) {}
+    int Order() const override { return -10; }
+    void Update() override { g_serviceLog->push_back("early"); }
+};
+
+struct SpawningService : engine::EngineService {
+    explicit SpawningService(engine::Engine& e) : engine(e) {}
+    void Update() override {
+        g_serviceLog->push_back("spawning");
+        engine.Service<EarlyService>();
+        engine.Service<LateService>();
+    }
+    engine::Engine& engine;
+};
+
+TEST_F(FrameTest, AServiceAddedDuringThePassRunsInOrderWithoutRepeatingOthers) {
+    std::vector<std::string> log;
+    g_serviceLog = &log;
+    Engine().Service<SpawningService>();
+    Engine().Step(0.016f);
+    // The early one lands before the running service and waits for the next frame; the late one
+    // runs in this pass; none runs twice.
+    EXPECT_EQ(log, (std::vector<std::string>{"spawning", "late"}));
+    log.clear();
+    Engine().Step(0.016f);
+    EXPECT_EQ(log, (std::vector<std::string>{"early", "spawning", "late"}));
+    g_serviceLog = nullptr;
 }
 
 }  // namespace
