@@ -15,11 +15,6 @@ void DynamicTrigger::Awake() {
     if (_colliderList.empty()) engine::Log::Warning("DynamicTrigger: Missing trigger collider!", &gameObject());
     // A zone made switched off reports nothing until it is switched on.
     if (!enabled()) _isTracking = false;
-
-    // A clone of the zone brings a copy of the relay that already serves this copy.
-    for (DynamicTriggerRelay* relay : gameObject().GetComponents<DynamicTriggerRelay>())
-        if (relay->Owner() == this) _relay = relay;
-    if (!_relay) _relay = &gameObject().AddComponent<DynamicTriggerRelay>(*this);
 }
 
 void DynamicTrigger::OnEnable() { ResumeTracking(); }
@@ -29,10 +24,7 @@ void DynamicTrigger::OnDisable() {
     if (!gameObject().activeInHierarchy()) LeftWorld();
 }
 
-void DynamicTrigger::OnDestroy() {
-    StopTracking();
-    if (DynamicTriggerRelay* relay = _relay.get(); relay && !relay->IsBeingDestroyed()) engine().Destroy(*relay);
-}
+void DynamicTrigger::OnDestroy() { StopTracking(); }
 
 void DynamicTrigger::StopTracking() {
     if (!_isTracking) return;
@@ -61,6 +53,9 @@ void DynamicTrigger::OnTriggerEnter(Collider& other) {
     auto* listener = other.gameObject().GetComponent<DynamicTriggerListener>();
     if (!listener) return;
     DropEnded();
+    // The same contact entering again has been ended silently on the way (the zone's object went
+    // off and on while this component was off, say): its old entry goes.
+    std::erase_if(_intersectingListeners, [&](const Entry& e) { return e.listener == listener && e.body == &other; });
     // Listed also while not tracking, so that switching the zone on reports it entering.
     _intersectingListeners.push_back({listener, &other});
     if (_isTracking) Tell(*listener, Report::Enter);
@@ -134,21 +129,4 @@ void DynamicTrigger::DropEnded() {
         if (!e.listener || !body || !world) return true;
         return std::none_of(zone.begin(), zone.end(), [&](const Collider* c) { return world->InContact(*c, *body); });
     });
-}
-
-void DynamicTriggerRelay::OnTriggerEnter(Collider& other) {
-    if (DynamicTrigger* owner = _owner.get()) owner->OnTriggerEnter(other);
-}
-
-void DynamicTriggerRelay::OnTriggerStay(Collider& other) {
-    if (DynamicTrigger* owner = _owner.get()) owner->OnTriggerStay(other);
-}
-
-void DynamicTriggerRelay::OnTriggerExit(Collider& other) {
-    if (DynamicTrigger* owner = _owner.get()) owner->OnTriggerExit(other);
-}
-
-void DynamicTriggerRelay::OnDisable() {
-    // A zone that is switched on hears about its object going off in its own hook.
-    if (DynamicTrigger* owner = _owner.get(); owner && !owner->isActiveAndEnabled()) owner->LeftWorld();
 }

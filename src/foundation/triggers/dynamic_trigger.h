@@ -11,12 +11,13 @@
 // The zone hears its contacts through the engine's trigger callbacks, so they follow the engine's
 // rules: the colliders on the zone's object count, and those on child objects when the zone's
 // object carries the Rigidbody. The zone's colliders must be on the object (or its children) when
-// the component is created. While the component is switched off the zone still follows who enters
-// and leaves, silently. When the zone's object is switched off the engine ends its contacts
-// without an exit; the zone tells its listeners they have left and forgets them, and once the
-// object is back the engine reports the bodies still inside as entering again. A listener whose
-// collider goes out of the world (switched off, destroyed) has no exit either; it is dropped
-// without a word.
+// the component is created. While the component is switched off the zone still hears its contacts
+// (the engine tells switched-off components too) and follows who enters and leaves, silently.
+// When the zone's object is switched off the engine ends its contacts without an exit; the zone
+// tells its listeners they have left and forgets them, and once the object is back the engine
+// reports the bodies still inside as entering again. A listener whose collider goes out of the
+// world (switched off, destroyed) has no exit either; it is dropped without a word, and a contact
+// that the engine reports entering again without having left replaces its old entry.
 
 #include <vector>
 
@@ -24,8 +25,6 @@
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/trigger_listener.h"
-
-class DynamicTriggerRelay;
 
 class DynamicTriggerListener : public engine::Component {
 public:
@@ -36,7 +35,7 @@ public:
     virtual void OnDynamicTriggerExit(engine::Collider& other) = 0;
 };
 
-class DynamicTrigger : public engine::Component {
+class DynamicTrigger : public engine::Component, public engine::TriggerListener {
 public:
     DynamicTrigger() = default;
     // A copy (a clone of the zone) starts afresh: it finds its own colliders when it is created and
@@ -60,8 +59,6 @@ public:
     int ListenerCount() const { return static_cast<int>(_intersectingListeners.size()); }
 
 private:
-    friend class DynamicTriggerRelay;
-
     // One entry per contact: the listener and its collider that entered the zone.
     struct Entry {
         engine::Handle<DynamicTriggerListener> listener;
@@ -74,10 +71,10 @@ private:
     void OnDisable() override;
     void OnDestroy() override;
 
-    // The zone's contacts, from its relay (also while this component is switched off).
-    void OnTriggerEnter(engine::Collider& other);
-    void OnTriggerStay(engine::Collider& other);
-    void OnTriggerExit(engine::Collider& other);
+    // The zone's contacts (also while this component is switched off).
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
     // The zone's object has gone out of the world (switched off): the engine has ended its
     // contacts silently and will report the bodies still inside when it is back.
     void LeftWorld();
@@ -96,25 +93,4 @@ private:
     std::vector<engine::Handle<engine::Collider>> _colliderList;
     bool _isTracking = true;
     std::vector<Entry> _intersectingListeners;
-    engine::Handle<DynamicTriggerRelay> _relay;
-};
-
-// The engine tells only enabled components about trigger contacts; this always-enabled companion,
-// added by the zone at creation, hears them on the zone's behalf so that a switched-off zone still
-// follows who enters and leaves.
-class DynamicTriggerRelay final : public engine::Component, public engine::TriggerListener {
-public:
-    explicit DynamicTriggerRelay(DynamicTrigger& owner) : _owner(owner) {}
-    // The copy in a clone of the zone serves the clone's zone (the handle is remapped with the clone).
-    DynamicTriggerRelay(const DynamicTriggerRelay&) = default;
-
-    DynamicTrigger* Owner() const { return _owner.get(); }
-
-private:
-    void OnTriggerEnter(engine::Collider& other) override;
-    void OnTriggerStay(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
-    void OnDisable() override;
-
-    engine::Handle<DynamicTrigger> _owner;
 };

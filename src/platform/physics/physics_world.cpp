@@ -351,7 +351,9 @@ void PhysicsWorld::Tell(const Event& e, bool sideA) {
     for (std::size_t k = first; k < _receivers.size(); ++k) {
         if (!Current(e.a, e.registrationA) || !Current(e.b, e.registrationB)) break;
         Component* receiver = _receivers[k].get();
-        if (!receiver || !receiver->isActiveAndEnabled()) continue;
+        // As in mainstream engines, a switched-off component on an active object still hears:
+        // it may switch itself on in response.
+        if (!receiver || !receiver->gameObject().activeInHierarchy()) continue;
         auto* listener = dynamic_cast<TriggerListener*>(receiver);
         Collider& other = sideA ? *e.b : *e.a;
         try {

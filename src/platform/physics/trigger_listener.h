@@ -1,8 +1,9 @@
 #pragma once
 // Trigger callbacks. A component that also derives from TriggerListener hears, during each
 // physics step, about the trigger contacts of the colliders on its own object; a component on an
-// object with a Rigidbody also hears about those of the body's colliders on child objects. Only
-// listeners that are active and enabled are told.
+// object with a Rigidbody also hears about those of the body's colliders on child objects.
+// Listeners on objects that are active in the hierarchy are told, switched-off components
+// included (as in mainstream engines), so that a component can switch itself on in response.
 //
 //   class Pickup : public engine::Component, public engine::TriggerListener {
 //       void OnTriggerEnter(engine::Collider& other) override { ... }

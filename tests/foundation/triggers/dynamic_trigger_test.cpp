@@ -285,7 +285,6 @@ TEST_F(DynamicTriggerTest, DestroySelfAndColliderTellsTheListenersInsideThenRemo
     EXPECT_EQ(Take(), (Strings{"Player.Exit(A)", "Player.Exit(B)"}));
     Step();
     EXPECT_EQ(sheep.GetComponent<DynamicTrigger>(), nullptr);
-    EXPECT_EQ(sheep.GetComponent<DynamicTriggerRelay>(), nullptr);
     EXPECT_EQ(sheep.GetComponents<Collider>().size(), 1u) << "only the solid collider is left";
     Step();
     EXPECT_EQ(Take(), Strings{});
@@ -316,7 +315,6 @@ TEST_F(DynamicTriggerTest, CopiesOfAZoneHearOnlyTheirOwnContacts) {
     ASSERT_EQ(nearZone->Colliders().size(), 2u);
     journal.labels[nearZone->Colliders()[0].get()] = "NearA";
     journal.labels[nearZone->Colliders()[1].get()] = "NearB";
-    EXPECT_EQ(near.GetComponents<DynamicTriggerRelay>().size(), 1u);
 
     Body("Player", kInside);
     Step();
@@ -326,7 +324,6 @@ TEST_F(DynamicTriggerTest, CopiesOfAZoneHearOnlyTheirOwnContacts) {
     // A copy of a live zone starts without the original's listeners.
     GameObject& copy = Engine().Instantiate(near, Vector3{0, 0, 100}, Quaternion::identity());
     EXPECT_EQ(copy.GetComponent<DynamicTrigger>()->ListenerCount(), 0);
-    EXPECT_EQ(copy.GetComponents<DynamicTriggerRelay>().size(), 1u);
 }
 
 }  // namespace

@@ -200,8 +200,6 @@ TEST_F(PhysicsTest, CallbacksMayEndOtherContactsOfTheSameStep) {
 
 TEST_F(PhysicsTest, ChildCollidersOfABodyReachTheBodysObjectToo) {
     auto& player = Body("Player", {0, 0, 0}, 0.25f);
-    auto& sleeping = player.AddComponent<Probe>(&journal);
-    sleeping.SetEnabled(false);  // only active and enabled listeners hear
     auto& collector = Engine().CreateObject("Collector", &player.transform());
     collector.transform().SetLocalPosition({3, 0, 0});
     collector.AddComponent<SphereCollider>().isTrigger = true;
@@ -221,6 +219,15 @@ TEST_F(PhysicsTest, ChildCollidersOfABodyReachTheBodysObjectToo) {
     Step();
     EXPECT_EQ(TakeLines(), (Strings{"Collector.Enter(Sheep)", "Player.Enter(Sheep)", "Sheep.Enter(Collector)",
                                     "Slot.Enter(Item)", "Item.Enter(Slot)"}));
+}
+
+TEST_F(PhysicsTest, ASwitchedOffListenerStillHears) {
+    auto& zone = Zone("Zone", {0, 0, 0});
+    zone.GetComponent<Probe>()->SetEnabled(false);
+    Body("Body", {0, 0, 0});
+    Step();
+    Step();
+    EXPECT_EQ(TakeLines(), (Strings{"Zone.Enter(Body)", "Body.Enter(Zone)", "Zone.Stay(Body)", "Body.Stay(Zone)"}));
 }
 
 TEST_F(PhysicsTest, AFailingListenerIsLoggedAndTheOthersStillHear) {
