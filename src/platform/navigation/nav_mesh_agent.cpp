@@ -32,6 +32,7 @@ void NavMeshAgent::OnDisable() {
     _hasDestination = false;
     _searchPending = false;
     _searchFailed = false;
+    _disabledUseReported = false;
 }
 
 // --- Destination and path --------------------------------------------------------------------
@@ -43,8 +44,11 @@ void NavMeshAgent::SetDestination(Vector3 target) {
         return;
     }
     if (!_navigation) {
-        Log::Warning("NavMeshAgent: SetDestination on " + gameObject().name + " while it is disabled; ignored",
-                     &gameObject());
+        // Game code resends its destination every frame; once is enough to tell.
+        if (!_disabledUseReported)
+            Log::Warning("NavMeshAgent: SetDestination on " + gameObject().name + " while it is disabled; ignored",
+                         &gameObject());
+        _disabledUseReported = true;
         return;
     }
     if (_hasDestination && Vector3::Distance(target, _destination) < kSameDestination) return;
@@ -111,6 +115,9 @@ Vector3 NavMeshAgent::velocity() const {
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
+    // Enabled since the last step: the crowd takes it in where its object stands then.
+    if (_navigation && _joinPending)
+        return _navigation->NearestOnMesh(transform().position(), _navigation->settings().searchExtents).has_value();
     const dtCrowdAgent* ag = _navigation ? _navigation->CrowdAgent(_crowdIndex) : nullptr;
     return ag && ag->state == DT_CROWDAGENT_STATE_WALKING;
 }

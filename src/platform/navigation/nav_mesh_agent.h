@@ -6,7 +6,8 @@
 // Destinations are ground-plane points (height 0 on a flat level); the search for the mesh
 // around them is NavigationSettings::searchExtents. An agent whose object is switched off (or
 // whose component is disabled) leaves the crowd and forgets its path; switched on again, it
-// rejoins where its object stands.
+// rejoins at the next navigation step where its object stands then (a pool may place it after
+// switching it on).
 
 #include <functional>
 #include <limits>
@@ -42,7 +43,8 @@ public:
     // --- Destination and path ----------------------------------------------------------------
     // Asks for a path to `target`. The search is made at the next navigation step, right after
     // the before-path-search callbacks; until then pathPending() is true. A target within 1 mm
-    // of the destination already held is ignored, so calling this every frame is cheap.
+    // of the destination already held is ignored, so calling this every frame is cheap. While
+    // the agent is disabled the call is ignored, with one warning after each disable.
     void SetDestination(Vector3 target);
     // The destination last asked for, as given; the agent's position when it holds none.
     Vector3 destination() const;
@@ -66,6 +68,8 @@ public:
     bool reachedDestination() const;
     // Metres per second on the ground plane; zero while the agent is not in the crowd.
     Vector3 velocity() const;
+    // In the crowd on the mesh; right after the agent is switched on, whether it stands near
+    // the mesh where it will join the crowd.
     bool isOnNavMesh() const;
 
     // --- Movement flags ----------------------------------------------------------------------
@@ -139,10 +143,12 @@ private:
     bool _paramsDirty = true;
     bool _crowdFullReported = false;
     bool _offMeshReported = false;
-    float _appliedSpeed = -1;        // the top speed the crowd uses now (0 while stopped or arrived)
-    bool _appliedAvoidance = false;  // whether the crowd steers it round others now
-    Vector3 _lastPlaced;             // where the object was last put by the crowd
-    Vector3 _frozenAt;               // where the agent stands while it may not move
+    bool _disabledUseReported = false;  // SetDestination while disabled was reported since the last disable
+    bool _joinPending = false;          // enabled since the last navigation step, not in the crowd yet
+    float _appliedSpeed = -1;           // the top speed the crowd uses now (0 while stopped or arrived)
+    bool _appliedAvoidance = false;     // whether the crowd steers it round others now
+    Vector3 _lastPlaced;                // where the object was last put by the crowd
+    Vector3 _frozenAt;                  // where the agent stands while it may not move
     std::vector<std::pair<ListenerId, std::function<void()>>> _beforePathSearch;
     ListenerId _nextCallbackId = 1;
 };

@@ -42,10 +42,13 @@ Navigation::~Navigation() {
 void Navigation::Register(NavMeshAgent& agent) {
     agent._navigation = this;
     _agents.push_back(&agent);
-    if (isBuilt()) JoinCrowd(agent);
+    // Joined at the next step, not here: a pool switches an object on before it places it, and
+    // the agent would join at the spot it was put away at.
+    agent._joinPending = true;
 }
 
 void Navigation::Unregister(NavMeshAgent& agent) {
+    agent._joinPending = false;
     LeaveCrowd(agent);
     std::erase(_agents, &agent);
     agent._navigation = nullptr;
@@ -101,6 +104,7 @@ void Navigation::FillParams(const NavMeshAgent& a, float maxSpeed, bool avoid, d
 
 void Navigation::JoinCrowd(NavMeshAgent& a) {
     if (!_crowd || a._crowdIndex >= 0) return;
+    a._joinPending = false;
     const Vector3 at = a.transform().position();
     const std::optional<Vector3> onMesh = NearestOnMesh(at, _settings.searchExtents);
     const Vector3 place = onMesh.value_or(at);
@@ -181,6 +185,8 @@ void Navigation::LeaveCrowd(NavMeshAvoidance& b) {
 // --- The step --------------------------------------------------------------------------------
 
 void Navigation::Update() {
+    // Obstacles switched since the last step: one rebuild for all of them.
+    if (_rebuildRequested) Rebuild();
     const float dt = _engine.time().deltaTime;
     if (dt <= 0 || (_agents.empty() && _bodies.empty())) return;
     if (!EnsureBuilt()) return;

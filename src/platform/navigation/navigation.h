@@ -5,8 +5,10 @@
 // agents and of NavMeshAvoidance bodies.
 //
 // The mesh is built on the first navigation step that has an agent to move after a scene load,
-// or on Build()/Rebuild(); it is dropped when the scene unloads. Agents move once per frame,
-// after the components' Update hooks, by the frame's scaled time.
+// or on Build()/Rebuild(); it is dropped when the scene unloads. An obstacle switched on or off
+// (or destroyed) afterwards asks for a rebuild; all asked for within a frame make one rebuild at
+// the next navigation step. Agents move once per frame, after the components' Update hooks, by
+// the frame's scaled time.
 
 #include <optional>
 #include <vector>
@@ -39,9 +41,12 @@ public:
     // Builds the mesh from the surfaces and obstacles now in the loaded scenes, unless it is
     // already built. False (with one error line saying why) when nothing walkable results.
     bool Build();
-    // Drops the mesh and builds it again, for surfaces or obstacles that changed. Agents keep
-    // their destinations and search their paths again.
+    // Drops the mesh and builds it again at once, for surfaces that changed and obstacles moved
+    // or resized. Agents keep their destinations and search their paths again.
     bool Rebuild();
+    // Asks for a rebuild at the next navigation step; requests until then make one rebuild. With
+    // no mesh built, a build that failed is tried again at the next step that needs the mesh.
+    void RequestRebuild();
     bool isBuilt() const { return _mesh != nullptr; }
     int polygonCount() const { return _polygonCount; }
 
@@ -91,7 +96,8 @@ private:
     nav_detail::NavMeshQueryPtr _query;
     nav_detail::CrowdPtr _crowd;
     int _polygonCount = 0;
-    bool _buildFailed = false;               // no further lazy attempts until Rebuild() or a scene load
+    bool _buildFailed = false;               // no further lazy attempts until Rebuild(), a request or a scene load
+    bool _rebuildRequested = false;          // the built mesh is out of date; rebuilt at the next step
     std::vector<NavMeshAgent*> _agents;      // enabled agents, in the order they were enabled
     std::vector<NavMeshAvoidance*> _bodies;  // enabled avoidance bodies
 };

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cassert>
 #include <exception>
+#include <utility>
+#include <vector>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -79,9 +81,13 @@ nav_detail::NavMeshBuildInput GatherInput(const Engine& engine) {
 
 bool Navigation::Build() { return isBuilt() || BuildNow(); }
 
-bool Navigation::Rebuild() {
-    Drop();
-    return BuildNow();
+bool Navigation::Rebuild() { return BuildNow(); }
+
+void Navigation::RequestRebuild() {
+    if (isBuilt())
+        _rebuildRequested = true;
+    else
+        _buildFailed = false;  // the change may be what the failed build lacked (a cover taken away)
 }
 
 bool Navigation::EnsureBuilt() {
@@ -92,7 +98,13 @@ bool Navigation::EnsureBuilt() {
 }
 
 bool Navigation::BuildNow() {
+    // Walkers keep their pace through a rebuild: a machine unlocked across the floor must not
+    // halt every agent on it.
+    std::vector<std::pair<NavMeshAgent*, Vector3>> pace;
+    for (NavMeshAgent* a : _agents)
+        if (const Vector3 v = a->velocity(); v != Vector3::zero()) pace.emplace_back(a, v);
     Drop();
+    _rebuildRequested = false;
     nav_detail::NavMeshBuildInput input = GatherInput(_engine);
     if (input.faces.empty()) {
         _buildFailed = true;
@@ -129,6 +141,8 @@ bool Navigation::BuildNow() {
     _buildFailed = false;
     for (NavMeshAvoidance* b : _bodies) JoinCrowd(*b);
     for (NavMeshAgent* a : _agents) JoinCrowd(*a);
+    for (auto& [a, v] : pace)
+        if (a->_crowdIndex >= 0) dtVset(_crowd->getEditableAgent(a->_crowdIndex)->vel, v.x, 0, v.z);
     return true;
 }
 
@@ -147,6 +161,18 @@ void Navigation::Drop() {
 void Navigation::OnSceneUnloading(Scene&) {
     Drop();
     _buildFailed = false;
+    _rebuildRequested = false;
+}
+
+// --- Obstacles -------------------------------------------------------------------------------
+
+// Machines unlocked and covers removed switch their obstacles at any time; the mesh follows.
+void NavMeshObstacle::OnEnable() {
+    if (Navigation* navigation = engine().FindService<Navigation>()) navigation->RequestRebuild();
+}
+
+void NavMeshObstacle::OnDisable() {
+    if (Navigation* navigation = engine().FindService<Navigation>()) navigation->RequestRebuild();
 }
 
 std::optional<Vector3> Navigation::NearestOnMesh(Vector3 point, Vector3 halfExtents, unsigned int* polyRef) const {

@@ -202,6 +202,42 @@ TEST_F(AgentTest, AThrowingCallbackIsLoggedAndARemovedOneStaysSilent) {
     EXPECT_TRUE(agent.hasPath()) << "the search is still made";
 }
 
+TEST_F(AgentTest, ADisabledAgentRefusesDestinationsWithOneWarningPerDisable) {
+    struct Case {
+        const char* what;
+        void (*switchTo)(NavMeshAgent&, bool on);
+    };
+    const Case cases[] = {
+        {"component", [](NavMeshAgent& a, bool on) { a.SetEnabled(on); }},
+        {"object", [](NavMeshAgent& a, bool on) { a.gameObject().SetActive(on); }},
+    };
+    const char* warning = "SetDestination on Sheep while it is disabled; ignored";
+    for (const Case& c : cases) {
+        RestartEngine();
+        AddGround(Engine(), {0, 0, 0}, 20, 20);
+        NavMeshAgent& agent = AddAgent(Engine(), {0, 0, 0}, "Sheep");
+        c.switchTo(agent, false);
+        LogCapture log;
+        // The game's destination feeder resends every frame.
+        auto feed = [&](int frames) {
+            for (int i = 0; i < frames; ++i) {
+                agent.SetDestination({5, 0, 0});
+                Frames(1);
+            }
+        };
+        feed(10);
+        EXPECT_EQ(log.Count(warning), 1) << c.what;
+        EXPECT_FALSE(agent.hasDestination()) << c.what;
+
+        c.switchTo(agent, true);
+        feed(2);
+        EXPECT_TRUE(agent.hasDestination()) << c.what;
+        c.switchTo(agent, false);
+        feed(5);
+        EXPECT_EQ(log.Count(warning), 2) << c.what << ": warned again after the next disable";
+    }
+}
+
 TEST_F(AgentTest, ACloneTakesTheTuningButNotTheCallbacksOrThePath) {
     AddGround(Engine(), {0, 0, 0}, 20, 20);
     NavMeshAgent& original = AddAgent(Engine(), {-3, 0, 0}, "Sheep");

@@ -123,6 +123,44 @@ TEST_F(CrowdTest, MovingTheObjectFromOutsideMovesTheAgentAndKeepsItsDestination)
     EXPECT_LT(Ground(agent.transform().position(), {0, 0, 0}), 1e-3f);
 }
 
+TEST_F(CrowdTest, APooledAgentJoinsTheCrowdWhereItIsPlacedOnTheSameFrame) {
+    const Vector3 parked{100, 0, 100};  // where the pool puts objects away, off the mesh
+    struct Case {
+        const char* what;
+        bool placeFirst;
+        Vector3 spawn;
+        bool offMesh;
+    };
+    const Case cases[] = {
+        {"switched on, then placed", false, {4, 0, -4}, false},
+        {"placed, then switched on", true, {4, 0, -4}, false},
+        {"switched on and left where it was put away", false, parked, true},
+    };
+    for (const Case& c : cases) {
+        RestartEngine();
+        AddGround(Engine(), {0, 0, 0}, 20, 20);
+        NavMeshAgent& agent = AddAgent(Engine(), {-6, 0, 0}, "Customer");
+        Frames(1);
+        agent.gameObject().SetActive(false);
+        agent.transform().SetPosition(parked);
+        Frames(1);
+
+        LogCapture log;
+        if (c.placeFirst) agent.transform().SetPosition(c.spawn);
+        agent.gameObject().SetActive(true);
+        agent.transform().SetPosition(c.spawn);
+        agent.SetDestination({4, 0, 4});
+        EXPECT_EQ(agent.isOnNavMesh(), !c.offMesh) << c.what << ": known before the next step";
+        Frames(1);
+        EXPECT_EQ(log.Count("is not near the navigation mesh"), c.offMesh ? 1 : 0) << c.what;
+        EXPECT_EQ(agent.isOnNavMesh(), !c.offMesh) << c.what;
+        if (c.offMesh) continue;
+        EXPECT_LT(Ground(agent.transform().position(), c.spawn), 0.2f) << c.what;
+        EXPECT_NEAR(agent.remainingDistance(), 8.0f, 0.3f) << c.what << ": walks from its new spot";
+        EXPECT_TRUE(RunUntil([&] { return agent.reachedDestination(); }, 6)) << c.what;
+    }
+}
+
 TEST_F(CrowdTest, AgentsSentToNeighbouringPlacesInALineAllArrive) {
     // A checkout line: places one metre apart along a counter, the agents coming from all sides.
     AddGround(Engine(), {0, 0, 0}, 20, 20);

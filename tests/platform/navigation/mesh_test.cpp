@@ -71,16 +71,99 @@ TEST_F(MeshTest, TheMeshIsBuiltPerSceneOnFirstUseAndDroppedOnUnload) {
     EXPECT_LT(agent.remainingDistance(), 12.5f) << "the old wall is gone with its scene";
 }
 
-TEST_F(MeshTest, RebuildTakesInObstaclesAddedSinceTheBuild) {
+TEST_F(MeshTest, ObstaclesSwitchedAfterTheBuildReshapeThePathsAtTheNextStep) {
+    const Vector3 wall{1, 1, 8};  // x -0.5..0.5, z -4..4, across the agent's way
+    struct Case {
+        const char* what;
+        Vector3 size;
+        void (*before)(NavMeshObstacle&);  // the state at the build; null: switched on
+        void (*flip)(engine::Engine&, NavMeshObstacle&);
+        bool blocksAfter;
+    };
+    const Case cases[] = {
+        {"a machine unlocked", wall, [](NavMeshObstacle& o) { o.gameObject().SetActive(false); },
+         [](engine::Engine&, NavMeshObstacle& o) { o.gameObject().SetActive(true); }, true},
+        {"an obstacle component enabled", wall, [](NavMeshObstacle& o) { o.SetEnabled(false); },
+         [](engine::Engine&, NavMeshObstacle& o) { o.SetEnabled(true); }, true},
+        {"a cover removed", wall, nullptr, [](engine::Engine&, NavMeshObstacle& o) { o.gameObject().SetActive(false); },
+         false},
+        {"an obstacle component disabled", wall, nullptr,
+         [](engine::Engine&, NavMeshObstacle& o) { o.SetEnabled(false); }, false},
+        {"a cover destroyed", wall, nullptr, [](engine::Engine& e, NavMeshObstacle& o) { e.Destroy(o.gameObject()); },
+         false},
+        // The first build finds nothing walkable; the removal lets the next one succeed.
+        {"a cover over all the ground removed",
+         {30, 1, 30},
+         nullptr,
+         [](engine::Engine&, NavMeshObstacle& o) { o.gameObject().SetActive(false); },
+         false},
+    };
+    for (const Case& c : cases) {
+        RestartEngine();
+        AddGround(Engine(), {0, 0, 0}, 20, 20);
+        NavMeshObstacle& box = AddBox(Engine(), {0, 0.5f, 0}, c.size, "Cover");
+        if (c.before) c.before(box);
+        NavMeshAgent& agent = AddAgent(Engine(), {-6, 0, 0});
+        agent.SetDestination({6, 0, 0});
+        Frames(1);
+        ASSERT_EQ(agent.remainingDistance() > 14.0f, !c.blocksAfter) << c.what << ": the way before the switch";
+
+        c.flip(Engine(), box);
+        Frames(2);  // a destroyed object goes at the end of the first frame
+        if (c.blocksAfter) {
+            EXPECT_GT(agent.remainingDistance(), 14.0f) << c.what << ": the path goes round it";
+        } else {
+            EXPECT_LT(agent.remainingDistance(), 12.5f) << c.what << ": the path goes straight";
+        }
+        bool entered = false;  // the wall's footprint widened by the agent radius
+        EXPECT_TRUE(RunUntil([&] { return agent.reachedDestination(); }, 12,
+                             [&] {
+                                 const Vector3 p = agent.transform().position();
+                                 if (std::fabs(p.x) < 0.8f && std::fabs(p.z) < 4.3f) entered = true;
+                             }))
+            << c.what;
+        EXPECT_EQ(entered, !c.blocksAfter) << c.what << ": round the new obstacle, across the freed ground";
+    }
+}
+
+TEST_F(MeshTest, SwitchesWithinAFrameMakeOneRebuildAndNoChangeMakesNone) {
     AddGround(Engine(), {0, 0, 0}, 20, 20);
+    NavMeshObstacle& a = AddBox(Engine(), {0, 0.5f, -6}, {2, 1, 2}, "Cover A");
+    NavMeshObstacle& b = AddBox(Engine(), {0, 0.5f, 6}, {2, 1, 2}, "Cover B");
+    NavMeshAgent& agent = AddAgent(Engine(), {-6, 0, 0});
+    // Every rebuild makes the agents search their paths again.
+    int searches = 0;
+    agent.AddBeforePathSearch([&] { ++searches; });
+    agent.SetDestination({6, 0, 0});
+    Frames(1);
+    ASSERT_EQ(searches, 1);
+    Frames(10);
+    EXPECT_EQ(searches, 1) << "nothing changed, nothing rebuilt";
+
+    const float pace = agent.velocity().magnitude();
+    a.gameObject().SetActive(false);
+    b.SetEnabled(false);
+    a.gameObject().SetActive(true);
+    Frames(1);
+    EXPECT_EQ(searches, 2) << "three switches, one rebuild";
+    EXPECT_GE(agent.velocity().magnitude(), pace) << "a walker does not stop for a rebuild";
+    Frames(10);
+    EXPECT_EQ(searches, 2);
+    EXPECT_TRUE(Nav().SamplePosition({0, 0, 6}, 0.05f).has_value()) << "cover B is gone";
+    EXPECT_FALSE(Nav().SamplePosition({0, 0, -6}, 0.05f).has_value()) << "cover A is back";
+}
+
+TEST_F(MeshTest, RebuildTakesInAnObstacleMovedSinceTheBuild) {
+    AddGround(Engine(), {0, 0, 0}, 20, 20);
+    NavMeshObstacle& wall = AddBox(Engine(), {8.5f, 0.5f, 0}, {1, 1, 8}, "Wall");  // beside the way
     NavMeshAgent& agent = AddAgent(Engine(), {-6, 0, 0});
     agent.SetDestination({6, 0, 0});
     Frames(1);
     ASSERT_LT(agent.remainingDistance(), 12.5f);
 
-    AddBox(Engine(), {0, 0.5f, 0}, {1, 1, 8}, "Unlocked machine");
+    wall.transform().SetPosition({0, 0.5f, 0});
     Frames(1);
-    EXPECT_TRUE(Nav().SamplePosition({0, 0, 0}, 0.05f).has_value()) << "a built mesh stays as it is";
+    EXPECT_TRUE(Nav().SamplePosition({0, 0, 0}, 0.05f).has_value()) << "a move alone does not rebuild";
     ASSERT_TRUE(Nav().Rebuild());
     EXPECT_FALSE(Nav().SamplePosition({0, 0, 0}, 0.05f).has_value());
     Frames(1);
