@@ -307,6 +307,10 @@ int HelperFunctions::GetRandomIDFromChances(const std::vector<float>& chances) {
 
 engine::Tween HelperFunctions::DODelay(float delay) { return engine::Tweens::Delay(delay); }
 
+engine::Tween HelperFunctions::DODelay(float delay, const engine::Object& target) {
+    return DODelay(delay).SetTarget(target);
+}
+
 engine::Tween HelperFunctions::DoIterateWithDelay(int iterator, float delay, std::function<void(int)> action,
                                                   std::function<void()> onComplete) {
     engine::Tween tween = DODelay(delay);

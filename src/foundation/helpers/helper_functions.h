@@ -222,6 +222,9 @@ public:
     // --- Tweens (each returns the first tween it starts) --------------------------------------
     // Changes nothing for `delay` seconds; for its start and completion callbacks.
     static engine::Tween DODelay(float delay);
+    // The same with `target` as the tween's target: killed with Tweens::Kill(target), and ended
+    // without its callbacks once the target has been destroyed.
+    static engine::Tween DODelay(float delay, const engine::Object& target);
     // action(iterator - 1), ..., action(0), one delay apart starting one delay after the call, then
     // onComplete one delay after action(0). An iterator of 0 or less goes straight to onComplete
     // after one delay.

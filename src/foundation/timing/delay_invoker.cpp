@@ -37,7 +37,12 @@ void DelayInvoker::SetUp() {
 
 void DelayInvoker::DODelay(float delay, std::function<void()> action) {
     SetUp();
-    s_timerList.emplace_back(DelayTimer{0, delay}, std::move(action));
+    s_timerList.emplace_back(DelayTimer{0, delay, {}, false}, std::move(action));
+}
+
+void DelayInvoker::DODelay(float delay, const engine::Object& owner, std::function<void()> action) {
+    SetUp();
+    s_timerList.emplace_back(DelayTimer{0, delay, engine::HandleBase(&owner), true}, std::move(action));
 }
 
 void DelayInvoker::Update() {
@@ -45,12 +50,14 @@ void DelayInvoker::Update() {
     // By index, re-reading the length: callbacks may append calls, which this pass then visits.
     for (std::size_t i = 0; i < s_timerList.size(); ++i) {
         DelayTimer& timer = s_timerList[i].first;
-        if (timer.Timer < timer.Delay) {
+        // A call whose owner is gone goes at once, so that it holds its captures no longer.
+        const bool orphaned = timer.HasOwner && !timer.Owner;
+        if (!orphaned && timer.Timer < timer.Delay) {
             timer.Timer += frameTime;
             continue;
         }
         // Moved out first: appending from inside the callback may reallocate the list.
-        std::function<void()> action = std::move(s_timerList[i].second);
+        std::function<void()> action = orphaned ? nullptr : std::move(s_timerList[i].second);
         struct RemoveEntry {
             std::size_t index;
             ~RemoveEntry() { s_timerList.erase(s_timerList.begin() + static_cast<std::ptrdiff_t>(index)); }

@@ -2,7 +2,9 @@
 // Delayed calls: `DelayInvoker::DODelay(1.5f, [this] { Regrow(); })` runs the callback once, after
 // 1.5 seconds of scaled game time. Calls cannot be cancelled and survive scene loads; the
 // scheduler is advanced once per frame by its holder object "[DelayInvoker]", which survives scene
-// loads too.
+// loads too. A call that captures an object it belongs to names that object as its owner,
+// `DelayInvoker::DODelay(1.5f, *this, [this] { Regrow(); })`, and is dropped silently once the
+// owner has been destroyed (by a scene load too), so it never runs on a dead object.
 //
 // Timing: each frame's pass checks a call before adding the frame's time to it, so a call fires in
 // the first pass at which the frame times of the earlier passes since scheduling add up to its
@@ -25,12 +27,18 @@ class DelayInvoker {
 public:
     class DelayTimer {
     public:
-        float Timer = 0;  // seconds accumulated so far
-        float Delay = 0;  // seconds to wait
+        float Timer = 0;           // seconds accumulated so far
+        float Delay = 0;           // seconds to wait
+        engine::HandleBase Owner;  // reads empty once the owner has been destroyed
+        bool HasOwner = false;
     };
 
     // Schedules `action` to run once after `delay` seconds. An empty action is dropped when due.
     static void DODelay(float delay, std::function<void()> action);
+    // The same for a call that belongs to `owner`: dropped without running once the owner has
+    // been destroyed (at the end of the frame of its Destroy, or by a scene load). A disabled or
+    // inactive owner still gets its call.
+    static void DODelay(float delay, const engine::Object& owner, std::function<void()> action);
 
     // Advances every pending call by one frame; called by the holder once per frame.
     static void Update();

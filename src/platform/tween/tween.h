@@ -83,7 +83,8 @@ protected:
 };
 
 // A tween made of other tweens and callbacks placed on one timeline. Tweens put into a sequence
-// belong to it: the sequence drives them (their own update type is ignored) and they end with it.
+// belong to it: the sequence drives them (their own update type is ignored) and they end with it;
+// killing or completing by target passes them by.
 // Only tweens that have not started yet can be put into a sequence, and only before the sequence
 // starts. A sequence's easing applies to its whole timeline; its default is Linear.
 class Sequence : public Tween {

@@ -145,10 +145,13 @@ public:
     static engine::Sequence Sequence();
 
     // Kills every tween whose target is `target` (completing each first with `complete`);
-    // returns how many.
+    // returns how many. Tweens inside a sequence are left to their sequence: they end when it
+    // ends, whichever target it has.
     static int Kill(const Object& target, bool complete = false);
+    // Kills every tween; those inside a sequence end with their sequence.
     static int KillAll(bool complete = false);
-    // Whether some tween with this target is active (waiting, delayed, playing or paused).
+    // Whether some tween with this target is active (waiting, delayed, playing or paused), those
+    // inside a live sequence included: the target may still be animated even after Kill(target).
     static bool IsTweening(const Object& target);
 
     int ActiveCount() const;

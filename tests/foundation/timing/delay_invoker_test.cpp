@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "foundation/helpers/helper_functions.h"
 
 using namespace engine;
 using Strings = std::vector<std::string>;
@@ -82,6 +83,52 @@ TEST_F(DelayInvokerTest, PendingCallsAndTheHolderSurviveASceneLoad) {
     Frames(10);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(Engine().Find("[DelayInvoker]"), holder.get());
+}
+
+// A component whose delayed work captures `this`.
+struct Regrower : Component {};
+
+TEST_F(DelayInvokerTest, ACallWithAnOwnerIsDroppedOnceTheOwnerIsDestroyed) {
+    // Both ways of delaying work for an object: a scheduled call and a delay tween targeting it.
+    using Action = std::function<void()>;
+    const struct {
+        const char* name;
+        void (*schedule)(Regrower&, Action);
+    } schedulers[] = {
+        {"DelayInvoker", [](Regrower& owner, Action f) { DelayInvoker::DODelay(0.25f, owner, f); }},
+        {"delay tween",
+         [](Regrower& owner, Action f) { Utility::HelperFunctions::DODelay(0.25f, owner).OnComplete(f); }},
+    };
+    const struct {
+        const char* fate;
+        void (*apply)(engine::Engine&, Regrower&);
+        bool fires;
+    } fates[] = {
+        {"lives", [](engine::Engine&, Regrower&) {}, true},
+        {"switched off", [](engine::Engine&, Regrower& r) { r.gameObject().SetActive(false); }, true},
+        {"kept across a scene load",
+         [](engine::Engine& e, Regrower& r) {
+             e.DontDestroyOnLoad(r.gameObject());
+             e.LoadScene("Level");
+         },
+         true},
+        {"component destroyed", [](engine::Engine& e, Regrower& r) { e.Destroy(r); }, false},
+        {"object destroyed", [](engine::Engine& e, Regrower& r) { e.Destroy(r.gameObject()); }, false},
+        {"destroyed by a scene load", [](engine::Engine& e, Regrower&) { e.LoadScene("Level"); }, false},
+    };
+    for (const auto& s : schedulers) {
+        for (const auto& f : fates) {
+            RestartEngine();
+            Engine().RegisterScene("Level", nullptr);
+            Regrower& owner = Engine().CreateObject("Pasture").AddComponent<Regrower>();
+            int fired = 0;
+            s.schedule(owner, [&] { ++fired; });
+            f.apply(Engine(), owner);
+            for (int frame = 0; frame < 8; ++frame) Engine().Step(0.125f);
+            EXPECT_EQ(fired, f.fires ? 1 : 0) << s.name << ", owner " << f.fate;
+            EXPECT_EQ(DelayInvoker::PendingCount(), 0u) << s.name << ", owner " << f.fate;
+        }
+    }
 }
 
 TEST_F(DelayInvokerTest, OneHolderAdvancesTheCalls) {

@@ -102,6 +102,26 @@ TEST_F(SequenceTest, KillingASequenceEndsItsPartsWithoutCallbacks) {
     EXPECT_EQ(Service().ActiveCount(), 0);
 }
 
+TEST_F(SequenceTest, KillingByTargetLeavesThePartsOfASequenceToTheirSequence) {
+    for (const bool complete : {false, true}) {
+        log.clear();
+        Transform& t = Make("T");
+        Tween part = DOMoveX(t, 1, 0.5f).SetEase(Ease::Linear).OnComplete(Note("part"));
+        Sequence s = Tweens::Sequence();
+        s.Append(part).OnComplete(Note("sequence"));
+        DOScale(t, 2.0f, 0.5f).OnComplete(Note("own tween"));
+        Advance(0.25f);
+        EXPECT_EQ(Tweens::Kill(t, complete), 1) << "complete " << complete;
+        EXPECT_EQ(log, complete ? std::vector<std::string>{"own tween"} : std::vector<std::string>{});
+        EXPECT_TRUE(part.IsActive());
+        EXPECT_TRUE(Tweens::IsTweening(t)) << "a part of a running sequence counts";
+        Advance(0.25f);
+        EXPECT_EQ(t.position().x, 1);
+        EXPECT_EQ(log.back(), "sequence");
+        EXPECT_FALSE(Tweens::IsTweening(t));
+    }
+}
+
 TEST_F(SequenceTest, CompletingASequenceRunsWhatIsLeftInOrder) {
     Sequence s = Tweens::Sequence();
     s.Append(Tweens::Delay(1).OnComplete(Note("part")))

@@ -251,6 +251,8 @@ int TweenPool::KillTarget(const Object* target, bool complete) {
     for (std::uint32_t slot = 0; slot < count; ++slot) {
         if (_targets[slot] != target) continue;
         const Record& r = Rec(slot);
+        // A tween inside a sequence belongs to it: only its sequence ends it, as KillAll has it.
+        if (r.parent != kNoSlot) continue;
         // A tween whose objects are gone is ended silently and not counted (`target` may even be
         // a new object at the address of a destroyed one).
         if (!TargetAlive(r)) {
