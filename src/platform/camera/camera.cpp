@@ -47,10 +47,26 @@ void Screen::SetResolution(int width, int height) {
     s_height = height;
 }
 
-Camera* Camera::main() {
-    for (Camera* c : s_cameras)
+namespace {
+
+// The tagged camera among `cameras`, else the first; null for none.
+Camera* Pick(const std::vector<Camera*>& cameras) {
+    for (Camera* c : cameras)
         if (c->CompareTag("MainCamera")) return c;
-    return s_cameras.empty() ? nullptr : s_cameras.front();
+    return cameras.empty() ? nullptr : cameras.front();
+}
+
+}  // namespace
+
+Camera* Camera::main() {
+    if (!s_cameras.empty()) return Pick(s_cameras);
+    // None has run OnEnable yet: while a scene wakes up, objects made before the camera still
+    // find the one the scene holds.
+    const Engine* engine = Engine::TryCurrent();
+    if (!engine) return nullptr;
+    std::vector<Camera*> found = engine->FindObjectsOfType<Camera>();
+    std::erase_if(found, [](const Camera* c) { return !c->enabled(); });
+    return Pick(found);
 }
 
 const std::vector<Camera*>& Camera::allCameras() { return s_cameras; }

@@ -29,7 +29,9 @@ public:
     Color backgroundColor = Color(0.19f, 0.30f, 0.47f, 1);
 
     // The first enabled camera tagged "MainCamera", else the first enabled camera, in the order
-    // in which they were enabled; null when no camera is enabled.
+    // in which they were enabled. Before any camera has been enabled (a scene still waking up),
+    // the same rule over the enabled cameras on active objects of the loaded scenes, in
+    // hierarchy order; null when there is none.
     static Camera* main();
     // Every enabled camera, in the order in which they were enabled.
     static const std::vector<Camera*>& allCameras();

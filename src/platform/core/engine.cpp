@@ -385,9 +385,10 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent, b
     return InstantiateMapped(original, parent, worldPositionStays, remap);
 }
 
-Component& Engine::InstantiateComponent(const Component& component, Transform* parent) {
+Component& Engine::InstantiateComponent(const Component& component, Transform* parent,
+                                        const std::optional<Placement>& placement) {
     std::unordered_map<const Object*, Object*> remap;
-    InstantiateMapped(component.gameObject(), parent, false, remap);
+    InstantiateMapped(component.gameObject(), parent, false, remap, placement);
     auto it = remap.find(&component);
     if (it == remap.end())
         throw std::logic_error("A component of " + component.gameObject().name + " cannot be copied");
@@ -395,7 +396,8 @@ Component& Engine::InstantiateComponent(const Component& component, Transform* p
 }
 
 GameObject& Engine::InstantiateMapped(const GameObject& original, Transform* parent, bool worldPositionStays,
-                                      std::unordered_map<const Object*, Object*>& remap) {
+                                      std::unordered_map<const Object*, Object*>& remap,
+                                      const std::optional<Placement>& placement) {
     std::unordered_set<HandleBase*> copied;
     auto* outer = t_clonedHandles;
     const bool outerCloning = detail::t_cloning;
@@ -421,15 +423,15 @@ GameObject& Engine::InstantiateMapped(const GameObject& original, Transform* par
         copy->_transform._localScale = original._transform.lossyScale();
     }
     if (parent) copy->_transform.SetParent(parent, worldPositionStays);
+    if (placement) copy->_transform.SetPositionAndRotation(placement->position, placement->rotation);
     copy->_suspended = false;
     RefreshActive(*copy);
     return *copy;
 }
 
 GameObject& Engine::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation, Transform* parent) {
-    GameObject& copy = Instantiate(original, parent, false);
-    copy._transform.SetPositionAndRotation(position, rotation);
-    return copy;
+    std::unordered_map<const Object*, Object*> remap;
+    return InstantiateMapped(original, parent, false, remap, Placement{position, rotation});
 }
 
 void Engine::Destroy(GameObject& go) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -76,12 +77,17 @@ public:
     GameObject& CreateTemplate(std::string name);
     // Copies an object with its hierarchy and components. Handles inside the copy that point into
     // the copied hierarchy are remapped to the copies. The copy has exactly the original's name
-    // and active flag; a copy of an inactive object waits for SetActive(true).
+    // and active flag; a copy of an inactive object waits for SetActive(true). A world position
+    // and rotation, when given, are the copy's before it wakes (its Awake and OnEnable see them).
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr, bool worldPositionStays = false);
     GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr);
+    // The same for the object of `component`; returns the copy's counterpart of `component`.
+    // Throws std::logic_error when the component cannot be copied.
     template <class T>
     T& Instantiate(const T& component, Transform* parent = nullptr);
+    template <class T>
+    T& Instantiate(const T& component, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
     // Destruction happens at the end of the frame; handles read empty from then on.
     void Destroy(GameObject& object);
     void Destroy(Component& component);
@@ -152,6 +158,10 @@ private:
         std::string name;
         SceneBuilder builder;
     };
+    struct Placement {
+        Vector3 position;  // world
+        Quaternion rotation;
+    };
     struct PendingLoad {
         int index;
         std::shared_ptr<AsyncOperation> operation;  // empty for a synchronous load
@@ -178,10 +188,12 @@ private:
     void AdvanceLoads();
     void FixedStepOnce();
     GameObject& InstantiateMapped(const GameObject& original, Transform* parent, bool worldPositionStays,
-                                  std::unordered_map<const Object*, Object*>& remap);
+                                  std::unordered_map<const Object*, Object*>& remap,
+                                  const std::optional<Placement>& placement = std::nullopt);
     // The copy of `component` in a fresh copy of its object; throws std::logic_error when the
     // component cannot be copied.
-    Component& InstantiateComponent(const Component& component, Transform* parent);
+    Component& InstantiateComponent(const Component& component, Transform* parent,
+                                    const std::optional<Placement>& placement = std::nullopt);
     GameObject& CloneTree(const GameObject& original, Scene& scene, Transform* parent,
                           std::unordered_map<const Object*, Object*>& remap);
     template <class F>
@@ -247,6 +259,12 @@ S* Engine::FindService() const {
 template <class T>
 T& Engine::Instantiate(const T& component, Transform* parent) {
     return static_cast<T&>(InstantiateComponent(component, parent));
+}
+
+template <class T>
+T& Engine::Instantiate(const T& component, Vector3 position, Quaternion rotation, Transform* parent) {
+    static_assert(std::is_base_of_v<Component, T>, "Instantiate with a placement takes an object or a component");
+    return static_cast<T&>(InstantiateComponent(component, parent, Placement{position, rotation}));
 }
 
 template <class F>

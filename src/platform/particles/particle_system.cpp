@@ -89,10 +89,9 @@ void ParticleSystem::StopSelf(bool clear) {
 void ParticleSystem::ClearSelf() { _clearedAt = Now(); }
 
 void ParticleSystem::Play(bool withChildren) {
-    if (!isActiveAndEnabled()) {
-        Log::Warning("Particles: cannot play a system that is not active and enabled", &gameObject());
-        return;
-    }
+    // Effects of switched-off objects are asked to play all the time (regrowth, pooled items):
+    // nothing happens, and nothing is said.
+    if (!isActiveAndEnabled()) return;
     if (!withChildren) {
         PlaySelf();
         return;

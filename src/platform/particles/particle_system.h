@@ -32,8 +32,8 @@ public:
     void SetStartLifetime(float seconds);
 
     // Starts a pass from its beginning; nothing when already playing. Active child systems play
-    // too unless `withChildren` is false. A system that is not active and enabled does not play
-    // (with a warning).
+    // too unless `withChildren` is false. A system that is not active and enabled does not play,
+    // silently.
     void Play(bool withChildren = true);
     // Ends emission; particles already out fade over startLifetime, or vanish with `clear`.
     void Stop(bool withChildren = true, bool clear = false);

@@ -359,13 +359,13 @@ void PhysicsWorld::Tell(const Event& e, bool sideA) {
         try {
             switch (e.kind) {
                 case EventKind::Enter:
-                    listener->OnTriggerEnter(other);
+                    listener->OnTriggerEnter(other, self);
                     break;
                 case EventKind::Stay:
-                    listener->OnTriggerStay(other);
+                    listener->OnTriggerStay(other, self);
                     break;
                 case EventKind::Exit:
-                    listener->OnTriggerExit(other);
+                    listener->OnTriggerExit(other, self);
                     break;
             }
         } catch (const std::exception& ex) {

@@ -9,6 +9,9 @@
 //       void OnTriggerEnter(engine::Collider& other) override { ... }
 //   };
 //
+// A listener that needs to know which of its colliders the contact is on overrides the forms
+// that also take `own`.
+//
 // Callbacks may switch objects on and off, move them or destroy them. Switching a collider (or
 // its object, or a parent) off ends its contacts without an exit callback on either side.
 
@@ -25,6 +28,15 @@ public:
     virtual void OnTriggerStay(Collider& /*other*/) {}
     // The first step on which they no longer overlap.
     virtual void OnTriggerExit(Collider& /*other*/) {}
+
+    // The same with `own`, the listener's side of the contact: a collider of the listener's
+    // object, or of a child object when the listener sits on a body's object (a body and its
+    // harvesting zone, say). These are the ones the physics world calls; by default they pass
+    // on to the forms above. A listener that overrides only one form and calls the other on
+    // itself names both with `using engine::TriggerListener::OnTriggerEnter;` (and so on).
+    virtual void OnTriggerEnter(Collider& other, Collider& /*own*/) { OnTriggerEnter(other); }
+    virtual void OnTriggerStay(Collider& other, Collider& /*own*/) { OnTriggerStay(other); }
+    virtual void OnTriggerExit(Collider& other, Collider& /*own*/) { OnTriggerExit(other); }
 };
 
 }  // namespace engine

@@ -17,6 +17,9 @@ constexpr double kTimeTolerance = 1e-4;  // seconds; frame times summed in float
 struct Ad {
     bool rewarded = false;
     double closesAt = 0;  // real engine time
+    // The game as the ad found it, given back when it closes.
+    float resumeTimeScale = 1;
+    bool pausedApplication = false;  // the ad paused it (it was running)
     std::vector<std::function<void()>> interstitialCallbacks;
     std::function<void(bool)> rewardedCallback;
     bool granted = false;
@@ -61,14 +64,28 @@ PublisherRecord& Record(PublisherCall call) {
     return State().calls.emplace_back(record);
 }
 
-// Opens an ad that closes `seconds` of real time from now. False without a running engine.
+// Opens an ad that closes `seconds` of real time from now. While it is up the game stands
+// still as on a phone: the application is paused and game time stops. False without a running
+// engine.
 bool OpenAd(Ad ad, float seconds) {
     Engine* e = Engine::TryCurrent();
     if (!e || !(seconds > 0)) return false;
     e->Service<PublisherAdClock>();
     ad.closesAt = e->time().unscaledTime + seconds;
+    ad.resumeTimeScale = e->time().timeScale;
+    ad.pausedApplication = !e->paused();
     State().ad = std::move(ad);
+    e->time().timeScale = 0;
+    if (State().ad->pausedApplication) e->SetApplicationPause(true);
     return true;
+}
+
+// Gives the game back its time scale and, if the ad paused it, its focus.
+void ResumeAfter(const Ad& ad) {
+    Engine* e = Engine::TryCurrent();
+    if (!e) return;
+    e->time().timeScale = ad.resumeTimeScale;
+    if (ad.pausedApplication) e->SetApplicationPause(false);
 }
 
 std::string Text(float value) {
@@ -173,6 +190,7 @@ void Publisher::CloseAd() {
     // Taken off the screen first: a callback may ask for the next ad.
     Ad ad = std::move(*s.ad);
     s.ad.reset();
+    ResumeAfter(ad);
     if (ad.rewarded) {
         if (ad.rewardedCallback) RunGuarded([&] { ad.rewardedCallback(ad.granted); });
         return;

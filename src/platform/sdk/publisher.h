@@ -1,8 +1,12 @@
 #pragma once
 // Stand-in for the publisher SDK: advertisements, game start and finish reports, its settings
 // window. No advertisement is real; an "ad" is a wait of real engine time before the callback,
-// set through Settings(). Every call writes one log line and is recorded for tests. Settings,
-// record and any ad on screen start afresh with every engine.
+// set through Settings(). While an ad is up the game is paused as a phone pauses it: the
+// components hear OnApplicationPause(true) and the time scale is 0; when it closes, the time
+// scale it found comes back and the components hear OnApplicationPause(false) (unless the
+// application was already paused), before the callbacks run. Every call writes one log line
+// and is recorded for tests. Settings, record and any ad on screen start afresh with every
+// engine.
 
 #include <cstdint>
 #include <functional>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine_fixture.h"
 #include "platform/camera/screen.h"
 
@@ -35,6 +37,48 @@ TEST_F(CameraTest, MainIsTheFirstEnabledTaggedCameraElseTheFirstEnabled) {
     EXPECT_EQ(Camera::main(), &tagged);
     Engine().DestroyImmediate(tagged.gameObject());
     EXPECT_EQ(Camera::main(), &plain);
+}
+
+// Notes the main camera the moment its object wakes up.
+struct MainCameraReader : Component {
+    std::string* seen = nullptr;
+    void Awake() override {
+        const Camera* c = Camera::main();
+        *seen = c ? c->gameObject().name : "none";
+    }
+};
+
+TEST_F(CameraTest, ObjectsWakingBeforeTheCameraStillFindTheScenesMainCamera) {
+    struct Case {
+        const char* what;
+        bool withMain;
+        const char* expected;
+    };
+    const Case cases[] = {
+        // Switched-off cameras are passed over, and the tagged one wins as it will once enabled.
+        {"a tagged camera among others", true, "Main"},
+        {"only switched-off cameras", false, "none"},
+    };
+    for (const auto& c : cases) {
+        std::string seen;
+        Engine().RegisterScene(c.what, [&](engine::Engine& e, Scene&) {
+            e.CreateObject("Follower").AddComponent<MainCameraReader>().seen = &seen;
+            GameObject& off = e.CreateObject("Off");
+            off.AddComponent<Camera>();
+            off.SetActive(false);
+            GameObject& disabled = e.CreateObject("Disabled");
+            disabled.AddComponent<Camera>().SetEnabled(false);
+            if (!c.withMain) return;
+            e.CreateObject("Plain").AddComponent<Camera>();
+            GameObject& main = e.CreateObject("Main");
+            main.tag = "MainCamera";
+            main.AddComponent<Camera>();
+        });
+        ASSERT_TRUE(Engine().LoadScene(c.what));
+        EXPECT_EQ(seen, c.expected) << c.what;
+        const Camera* now = Camera::main();
+        EXPECT_EQ(now ? now->gameObject().name : "none", c.expected) << c.what;
+    }
 }
 
 TEST_F(CameraTest, KnownPointsLandWhereTheViewPutsThem) {

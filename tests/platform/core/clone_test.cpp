@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine_fixture.h"
 #include "recorder.h"
 
@@ -106,6 +108,46 @@ TEST_F(CloneTest, InstantiatingAComponentReturnsTheCopysComponent) {
     EXPECT_NE(&copy, &links);
     EXPECT_EQ(copy.value, 3);
     EXPECT_EQ(&copy, copy.gameObject().GetComponent<Links>());
+}
+
+// Remembers where its object stood when it woke up.
+struct WakePlace : Component {
+    Vector3 atAwake;
+    Vector3 forwardAtEnable;
+    void Awake() override { atAwake = transform().position(); }
+    void OnEnable() override { forwardAtEnable = transform().forward(); }
+};
+
+TEST_F(CloneTest, APlacedCopyWakesUpWhereItWasPut) {
+    auto& parent = Engine().CreateObject("Field");
+    parent.transform().SetPosition({10, 0, 0});
+    auto& t = Engine().CreateTemplate("Worker");
+    t.transform().SetPosition({-4, 0, 0});
+    WakePlace& original = t.AddComponent<WakePlace>();
+    const Vector3 at{1, 2, 3};
+    const Quaternion facingX = Quaternion::Euler(0, 90, 0);
+
+    struct Case {
+        const char* what;
+        std::function<WakePlace&()> make;
+        Transform* expectedParent;
+    };
+    const Case cases[] = {
+        {"object", [&]() -> WakePlace& { return *Engine().Instantiate(t, at, facingX).GetComponent<WakePlace>(); },
+         nullptr},
+        {"component", [&]() -> WakePlace& { return Engine().Instantiate(original, at, facingX); }, nullptr},
+        {"component under a parent",
+         [&]() -> WakePlace& { return Engine().Instantiate(original, at, facingX, &parent.transform()); },
+         &parent.transform()},
+    };
+    for (const auto& c : cases) {
+        WakePlace& copy = c.make();
+        EXPECT_NE(&copy, &original) << c.what;
+        EXPECT_EQ(copy.transform().parent(), c.expectedParent) << c.what;
+        EXPECT_TRUE(Approximately(copy.transform().position(), at)) << c.what;
+        EXPECT_TRUE(Approximately(copy.atAwake, at)) << c.what;
+        EXPECT_TRUE(Approximately(copy.forwardAtEnable, {1, 0, 0})) << c.what;
+    }
 }
 
 struct Unique : Component {

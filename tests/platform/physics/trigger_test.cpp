@@ -221,6 +221,45 @@ TEST_F(PhysicsTest, ChildCollidersOfABodyReachTheBodysObjectToo) {
                                     "Slot.Enter(Item)", "Item.Enter(Slot)"}));
 }
 
+// Writes each callback with the listener's own collider: "Player.Enter(Sheep@Collector)".
+class OwnProbe : public Component, public TriggerListener {
+public:
+    explicit OwnProbe(physics_test::Journal* journal) : _journal(journal) {}
+    void OnTriggerEnter(Collider& other, Collider& own) override { Note("Enter", other, own); }
+    void OnTriggerStay(Collider& other, Collider& own) override { Note("Stay", other, own); }
+    void OnTriggerExit(Collider& other, Collider& own) override { Note("Exit", other, own); }
+
+private:
+    void Note(const char* kind, Collider& other, Collider& own) {
+        _journal->lines.push_back(gameObject().name + "." + kind + "(" + other.gameObject().name + "@" +
+                                  own.gameObject().name + ")");
+    }
+    physics_test::Journal* _journal;
+};
+
+TEST_F(PhysicsTest, AListenerOnABodyTellsItsBodyFromItsChildZone) {
+    auto& player = Engine().CreateObject("Player");
+    player.AddComponent<Rigidbody>().isKinematic = true;
+    player.AddComponent<SphereCollider>().radius = 0.25f;
+    player.AddComponent<OwnProbe>(&journal);
+    auto& collector = Engine().CreateObject("Collector", &player.transform());
+    collector.transform().SetLocalPosition({3, 0, 0});
+    collector.AddComponent<SphereCollider>().isTrigger = true;
+    Zone("Pad", {0, 0, 0});    // around the body
+    Zone("Sheep", {3, 0, 0});  // around the harvesting zone only
+
+    Step();
+    EXPECT_EQ(TakeLines(), (Strings{"Player.Enter(Pad@Player)", "Pad.Enter(Player)", "Player.Enter(Sheep@Collector)",
+                                    "Sheep.Enter(Collector)"}));
+    Step();
+    EXPECT_EQ(TakeLines(), (Strings{"Player.Stay(Pad@Player)", "Pad.Stay(Player)", "Player.Stay(Sheep@Collector)",
+                                    "Sheep.Stay(Collector)"}));
+    player.transform().SetPosition({0, 0, 20});
+    Step();
+    EXPECT_EQ(TakeLines(), (Strings{"Player.Exit(Pad@Player)", "Pad.Exit(Player)", "Player.Exit(Sheep@Collector)",
+                                    "Sheep.Exit(Collector)"}));
+}
+
 TEST_F(PhysicsTest, ASwitchedOffListenerStillHears) {
     auto& zone = Zone("Zone", {0, 0, 0});
     zone.GetComponent<Probe>()->SetEnabled(false);

@@ -176,10 +176,28 @@ TEST_F(ParticlesTest, MisuseIsRefusedWithAWarning) {
     p.SetStartLifetime(-0.5f);
     EXPECT_FLOAT_EQ(p.duration(), 1.0f);
     EXPECT_FLOAT_EQ(p.startLifetime(), 0.5f);
-    p.gameObject().SetActive(false);
-    p.Play();
-    EXPECT_FALSE(p.isPlaying());
-    EXPECT_EQ(log.Count(LogLevel::Warning), 4);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3);
+}
+
+TEST_F(ParticlesTest, PlayingASwitchedOffEffectDoesNothingAndSaysNothing) {
+    struct Case {
+        const char* what;
+        void (*switchOff)(ParticleSystem&);
+    };
+    const Case cases[] = {
+        {"object off", [](ParticleSystem& p) { p.gameObject().SetActive(false); }},
+        {"component disabled", [](ParticleSystem& p) { p.SetEnabled(false); }},
+    };
+    for (const auto& c : cases) {
+        ParticleSystem& p = Effect(c.what);
+        c.switchOff(p);
+        LogCapture log;
+        p.Play();
+        p.Play(false);
+        EXPECT_FALSE(p.isPlaying()) << c.what;
+        EXPECT_EQ(p.PlayCount(), 0) << c.what;
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0) << c.what;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine_fixture.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics.h"
 
 using namespace engine;
 
@@ -58,6 +59,62 @@ TEST_F(PublisherTest, AnAdHoldsEveryWaitingCallbackUntilItCloses) {
     EXPECT_EQ(order.size(), 2u);  // each exactly once
     EXPECT_TRUE(Publisher::Calls()[0].adShown);
     EXPECT_FALSE(Publisher::Calls()[1].adShown);
+}
+
+// A body's listener that counts the physics-step stays it hears and the pause hooks.
+struct StandingBody : Component, TriggerListener {
+    int stays = 0;
+    std::vector<bool> pauses;
+    void OnTriggerStay(Collider&) override { ++stays; }
+    void OnApplicationPause(bool paused) override { pauses.push_back(paused); }
+};
+
+TEST_F(PublisherTest, TheGameStandsStillWhileAnAdShows) {
+    struct Case {
+        const char* what;
+        bool rewarded;
+        bool appPausedBefore;  // the ad must not wake an application that was already paused
+    };
+    const Case cases[] = {
+        {"interstitial", false, false},
+        {"rewarded", true, false},
+        {"interstitial while the application is paused", false, true},
+    };
+    for (const auto& c : cases) {
+        RestartEngine();
+        GameObject& zone = Engine().CreateObject("Zone");
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        GameObject& body = Engine().CreateObject("Body");
+        body.AddComponent<Rigidbody>().isKinematic = true;
+        body.AddComponent<SphereCollider>();
+        auto& listener = body.AddComponent<StandingBody>();
+        Engine().time().timeScale = 0.5f;
+        if (c.appPausedBefore) Engine().SetApplicationPause(true);
+        Frames(10);
+        ASSERT_GT(listener.stays, 0) << c.what;
+        listener.pauses.clear();
+
+        Publisher::Settings().interstitialSeconds = 1.0f;
+        Publisher::Settings().rewardedSeconds = 1.0f;
+        int callbacks = 0;
+        if (c.rewarded)
+            Publisher::ShowRewarded([&](bool) { ++callbacks; });
+        else
+            Publisher::ShowInterstitial([&] { ++callbacks; });
+        const int staysBefore = listener.stays;
+        // The ad's own clock runs on real time, so it closes although game time stands still.
+        EXPECT_EQ(FramesUntil([&] { return callbacks > 0; }), 60) << c.what;
+        EXPECT_EQ(listener.stays, staysBefore) << c.what;
+        EXPECT_FLOAT_EQ(Engine().time().timeScale, 0.5f) << c.what;
+        EXPECT_EQ(Engine().paused(), c.appPausedBefore) << c.what;
+        const std::vector<bool> expectedPauses =
+            c.appPausedBefore ? std::vector<bool>{} : std::vector<bool>{true, false};
+        EXPECT_EQ(listener.pauses, expectedPauses) << c.what;
+        Frames(100);
+        EXPECT_EQ(callbacks, 1) << c.what;
+        EXPECT_GT(listener.stays, staysBefore) << c.what;
+    }
 }
 
 TEST_F(PublisherTest, TheIntervalSkipsAdsUnlessForced) {
