@@ -18,6 +18,10 @@ bool LeavesFolder(std::string_view relative) {
 
 }  // namespace
 
+std::string LeavesFolderMessage(std::string_view name, std::string_view folder) {
+    return "Data file \"" + std::string(name) + "\" leaves " + std::string(folder);
+}
+
 std::string ResourceDataStore::GetFilePath(std::string_view filePath) {
     if (LeavesFolder(filePath)) return {};
     return engine::Files::Combine(DataDirectory, filePath);
@@ -25,7 +29,7 @@ std::string ResourceDataStore::GetFilePath(std::string_view filePath) {
 
 void ResourceDataStore::StoreData(std::string_view filePath, std::string_view data) {
     const std::string full = GetFilePath(filePath);
-    if (full.empty()) throw std::invalid_argument("Data file \"" + std::string(filePath) + "\" leaves " + std::string(DataDirectory));
+    if (full.empty()) throw std::invalid_argument(LeavesFolderMessage(filePath, DataDirectory));
     if (!engine::Files::CreateDirectory(std::string(DataDirectory)))
         throw std::runtime_error("Cannot create the folder " + std::string(DataDirectory));
     const std::string folder = GetDataDirectory(filePath);
@@ -36,7 +40,7 @@ void ResourceDataStore::StoreData(std::string_view filePath, std::string_view da
 std::optional<std::string> ResourceDataStore::GetData(std::string_view filePath) {
     const std::string full = GetFilePath(filePath);
     if (full.empty()) {
-        engine::Log::Error("Data file \"" + std::string(filePath) + "\" leaves " + std::string(DataDirectory) + "; not read");
+        engine::Log::Error(LeavesFolderMessage(filePath, DataDirectory) + "; not read");
         return std::nullopt;
     }
     if (!engine::Files::Exists(full)) return std::nullopt;
@@ -56,10 +60,24 @@ std::string ResourceDataStore::GetDataDirectory(std::string_view filePath) {
 }
 
 std::string JsonDataStore::GetFilePath(std::string_view fileName) {
+    if (LeavesFolder(fileName)) return {};
     std::string path = engine::Files::Combine(DataDirectory, fileName);
     if (!path.ends_with(".json")) path += ".json";
     return path;
 }
+
+namespace {
+// A broken file is reported and read as no setting, so that setting or clearing the test scene
+// repairs it.
+EditorConfigData ConfigOrEmpty() {
+    try {
+        return EditorConfigManager::GetConfig().value_or(EditorConfigData{});
+    } catch (const std::runtime_error& e) {
+        engine::Log::Error(std::string(e.what()) + "; the test-scene setting reads as empty");
+        return {};
+    }
+}
+}  // namespace
 
 std::optional<EditorConfigData> EditorConfigManager::GetConfig() { return JsonDataStore::GetData<EditorConfigData>(ConfigFileName); }
 
@@ -67,20 +85,19 @@ void EditorConfigManager::SetConfig(const EditorConfigData& data) { JsonDataStor
 
 void EditorConfigManager::SetTestScene(std::string_view sceneName, std::string_view scenePath) {
     engine::Log::Info("Setting test scene to " + std::string(sceneName));
-    EditorConfigData config = GetConfig().value_or(EditorConfigData{});
+    EditorConfigData config = ConfigOrEmpty();
     config.TestSceneName = sceneName;
     config.TestScenePath = scenePath;
     SetConfig(config);
 }
 
 std::pair<std::string, std::string> EditorConfigManager::GetTestScene() {
-    auto config = GetConfig();
-    if (!config) return {};
-    return {config->TestSceneName, config->TestScenePath};
+    EditorConfigData config = ConfigOrEmpty();
+    return {std::move(config.TestSceneName), std::move(config.TestScenePath)};
 }
 
 void EditorConfigManager::ClearTestScene() {
-    EditorConfigData config = GetConfig().value_or(EditorConfigData{});
+    EditorConfigData config = ConfigOrEmpty();
     config.TestSceneName.clear();
     config.TestScenePath.clear();
     SetConfig(config);

@@ -4,7 +4,8 @@
 // added.
 //
 // Equality:
-// - a bound member function equals every callback bound to the same object and the same method;
+// - a bound member function equals every callback bound to the same object and the same method,
+//   whether the object pointer was a base or a derived one;
 // - a plain function (also a lambda without captures) equals every callback made from it;
 // - any other callable (a capturing lambda, a function object) equals only the copies of the
 //   callback that wrapped it, so keep that callback to unsubscribe it.
@@ -18,7 +19,6 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
-#include <variant>
 
 #include "platform/core/object.h"
 
@@ -39,10 +39,14 @@ public:
         if (function) _model = std::make_shared<FunctionModel>(function);
     }
 
+    // The target is held as a pointer to the class that declares the method, so `{this, &Sheep::Arrived}`
+    // in a derived class and `{this, &Agent::Arrived}` in its base name the same subscription.
     template <class T, class M>
     requires std::is_member_function_pointer_v<M> && std::is_invocable_r_v<R, M, T*, A...> Callback(T* target,
                                                                                                     M method) {
-        if (target && method) _model = std::make_shared<MemberModel<T, M>>(target, method);
+        using C = std::conditional_t<std::is_const_v<T>, const MemberClass<M>, MemberClass<M>>;
+        C* declaring = target;
+        if (target && method) _model = std::make_shared<MemberModel<C, M>>(declaring, method, target);
     }
 
     template <class F>
@@ -88,26 +92,45 @@ private:
         R (*function)(A...);
     };
 
-    template <class T, class M>
-    struct MemberModel final : Model {
-        static constexpr bool kEngineObject = std::is_base_of_v<engine::Object, std::remove_const_t<T>>;
-        using Guard = std::conditional_t<kEngineObject, engine::Handle<std::remove_const_t<T>>, std::monostate>;
+    template <class M>
+    struct MemberClassOf;
+    template <class F, class C>
+    struct MemberClassOf<F C::*> {
+        using type = C;
+    };
+    template <class M>
+    using MemberClass = typename MemberClassOf<M>::type;
 
-        MemberModel(T* t, M m) : target(t), method(m) {
-            if constexpr (kEngineObject) guard = Guard(t);
+    // Watches the target when it is an engine object, judged by the type it was bound through: the
+    // method may come from a base that is not one.
+    struct Guard {
+        template <class T>
+        explicit Guard(T* target) {
+            if constexpr (std::is_base_of_v<engine::Object, std::remove_const_t<T>>) {
+                handle = engine::HandleBase(static_cast<const engine::Object*>(target));
+                watching = true;
+            }
         }
+        bool Live() const { return !watching || handle.object() != nullptr; }
+        engine::HandleBase handle;
+        bool watching = false;
+    };
+
+    // Same is exact: a virtual method named through an overriding class is another member pointer
+    // type than the base's, so the two are different callbacks.
+    template <class C, class M>
+    struct MemberModel final : Model {
+        template <class T>
+        MemberModel(C* t, M m, T* bound) : target(t), method(m), guard(bound) {}
         R Call(A... args) const override { return std::invoke(method, target, std::forward<A>(args)...); }
-        bool Live() const override {
-            if constexpr (kEngineObject) return guard.get() != nullptr;
-            return true;
-        }
+        bool Live() const override { return guard.Live(); }
         bool Same(const Model& other) const override {
             auto* o = dynamic_cast<const MemberModel*>(&other);
             return o && o->target == target && o->method == method;
         }
-        T* target;
+        C* target;
         M method;
-        Guard guard{};
+        Guard guard;
     };
 
     template <class F>

@@ -60,7 +60,10 @@ void PoolInstance::Create() {
 
 void PoolInstance::CreateParent() {
     detail::RegisterInstanceReset();
-    if (NonPersistentParent && !NonPersistentParent->IsBeingDestroyed()) return;
+    // A parent switched off is being torn down (a scene load, an immediate destruction) even before it
+    // reads as destroyed: items taken from its children's switch-off hooks must not go under it.
+    const engine::GameObject* parent = NonPersistentParent.get();
+    if (parent && !parent->IsBeingDestroyed() && parent->activeInHierarchy()) return;
     NonPersistentParent = &engine::Engine::Current().CreateObject("[PoolParent]");
 }
 

@@ -74,6 +74,59 @@ TEST_F(DataStoreTest, NamesThatClimbOutOfTheFolderAreRefused) {
     EXPECT_EQ(ResourceDataStore::GetData("inside.txt"), "y");
 }
 
+TEST_F(DataStoreTest, JsonNamesThatClimbOutOfJsonDataAreRefused) {
+    ResourceDataStore::StoreData("escaped.json", R"({"Level": 5})");  // beside JsonData/, not in it
+    struct Case {
+        const char* name;
+        bool refused;
+    };
+    const Case cases[] = {{"../escaped", true}, {"a/../../escaped.json", true}, {"a/../inside", false}};
+    for (const auto& c : cases) {
+        engine::LogCapture log;
+        if (c.refused) {
+            EXPECT_THROW(JsonDataStore::StoreData(c.name, Score{7, "x"}), std::invalid_argument) << c.name;
+            EXPECT_FALSE(JsonDataStore::GetData<Score>(c.name)) << c.name;
+            EXPECT_FALSE(JsonDataStore::Exists(c.name)) << c.name;
+            EXPECT_TRUE(log.Contains("leaves JsonData/")) << c.name;
+        } else {
+            JsonDataStore::StoreData(c.name, Score{7, "x"});
+            EXPECT_EQ(JsonDataStore::GetData<Score>(c.name)->Level, 7) << c.name;
+            EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << c.name;
+        }
+    }
+    EXPECT_EQ(ResourceDataStore::GetData("escaped.json"), R"({"Level": 5})");
+    EXPECT_TRUE(JsonDataStore::Exists("inside"));
+}
+
+TEST_F(DataStoreTest, TheTestSceneToolsRepairABrokenConfiguration) {
+    using Scene = std::pair<std::string, std::string>;
+    struct Case {
+        const char* what;
+        void (*use)();
+        Scene after;
+        bool repaired;
+    };
+    const Case cases[] = {
+        {"set", [] { EditorConfigManager::SetTestScene("Level1", "Assets/Level1.unity"); },
+         {"Level1", "Assets/Level1.unity"}, true},
+        {"clear", [] { EditorConfigManager::ClearTestScene(); }, {}, true},
+        {"get", [] { EXPECT_EQ(EditorConfigManager::GetTestScene(), Scene{}); }, {}, false},
+    };
+    for (const auto& c : cases) {
+        ResourceDataStore::StoreData("JsonData/EditorConfig.json", R"({"TestSceneName": "Lev)");
+        engine::LogCapture log;
+        EXPECT_NO_THROW(c.use()) << c.what;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << c.what;
+        EXPECT_TRUE(log.Contains("Assets/Resources/Data/JsonData/EditorConfig.json is not valid")) << c.what;
+        if (c.repaired) {
+            EXPECT_NO_THROW(EXPECT_TRUE(EditorConfigManager::GetConfig())) << c.what;
+            EXPECT_EQ(EditorConfigManager::GetTestScene(), c.after) << c.what;
+        } else {
+            EXPECT_THROW(EditorConfigManager::GetConfig(), std::runtime_error) << "the file is left as it was";
+        }
+    }
+}
+
 TEST_F(DataStoreTest, TestSceneSettingLifecycle) {
     EXPECT_EQ(EditorConfigManager::GetTestScene(), (std::pair<std::string, std::string>{}));
     engine::LogCapture log;

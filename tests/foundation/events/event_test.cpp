@@ -31,6 +31,22 @@ struct Listener {
     int Answer() { return static_cast<int>(label.size()); }
 };
 
+// A class hierarchy as the agents have it: methods declared in the base, one of them overridden.
+struct Agent {
+    virtual ~Agent() = default;
+    void Arrived() {}
+    void Look() const {}
+    virtual void Turn() {}
+    virtual void Rest() {}
+};
+struct Sheep : Agent {
+    void Turn() override {}
+};
+struct Tag {
+    int tag = 0;
+};
+struct TaggedSheep : Tag, Sheep {};  // its Agent part does not start at the object's address
+
 void FreePing() {}
 void OtherFreePing() {}
 
@@ -66,6 +82,9 @@ TEST_F(EventTest, SubscribersRunInSubscriptionOrderOnEveryTrigger) {
 TEST_F(EventTest, CallbacksCompareByTargetAndMethod) {
     Strings log;
     Listener a{&log, "a"}, b{&log, "b"};
+    Sheep sheep;
+    TaggedSheep tagged;
+    Agent* asAgent = &sheep;
     auto capturing = [&log] { log.push_back("x"); };
     Callback<void()> wrapped(capturing);
     struct Case {
@@ -82,6 +101,14 @@ TEST_F(EventTest, CallbacksCompareByTargetAndMethod) {
         {"copies of a wrapped lambda", wrapped, wrapped, true},
         {"the same lambda wrapped twice", Callback<void()>(capturing), Callback<void()>(capturing), false},
         {"member against function", {&a, &Listener::OnPing}, &FreePing, false},
+        {"inherited method via derived and base", {&sheep, &Sheep::Arrived}, {asAgent, &Agent::Arrived}, true},
+        {"base part at an offset", {&tagged, &TaggedSheep::Arrived}, {static_cast<Agent*>(&tagged), &Agent::Arrived},
+         true},
+        {"const method via const pointers", {static_cast<const Sheep*>(&sheep), &Sheep::Look},
+         {static_cast<const Agent*>(asAgent), &Agent::Look}, true},
+        {"virtual method via derived and base", {&sheep, &Agent::Turn}, {asAgent, &Agent::Turn}, true},
+        {"another virtual method", {&sheep, &Agent::Turn}, {asAgent, &Agent::Rest}, false},
+        {"inherited method of another object", {&sheep, &Sheep::Arrived}, {&tagged, &Agent::Arrived}, false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.left == c.right, c.equal) << c.what;
 }
@@ -198,14 +225,23 @@ TEST_F(EventTest, ADestroyedComponentIsNoLongerCalled) {
         explicit Counter(int* c) : calls(c) {}
         void OnPing() { ++*calls; }
     };
-    int calls = 0;
+    struct Beeper {  // not an engine object itself
+        int* beeps = nullptr;
+        void OnPing() { ++*beeps; }
+    };
+    struct BeepingCounter : Component, Beeper {};
+    int calls = 0, beeps = 0;
     Event<> ping;
     auto& object = Engine().CreateObject("Counter");
     ping.StartListening({&object.AddComponent<Counter>(&calls), &Counter::OnPing});
+    auto& beeper = object.AddComponent<BeepingCounter>();
+    beeper.beeps = &beeps;
+    ping.StartListening({&beeper, &BeepingCounter::OnPing});  // method of the plain base
     ping.TriggerEvent();
     Engine().DestroyImmediate(object);  // never unsubscribed
     ping.TriggerEvent();
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(beeps, 1);
 }
 
 TEST_F(EventTest, AFreshEngineStartsWithoutSubscriptions) {

@@ -167,6 +167,49 @@ TEST_F(PoolTest, ASceneLoadEmptiesThePoolsAndRemakesThePoolParent) {
     EXPECT_EQ(fresh->transform().parent(), &Engine().Find("[PoolParent]")->transform());
 }
 
+TEST_F(PoolTest, ItemsTakenWhileThePoolParentIsTornDownNeverGoUnderIt) {
+    // An item that drops another pooled item (an effect) when it is switched off.
+    struct Dropper : Component {
+        Bill* dropTemplate = nullptr;
+        Handle<Bill>* dropped = nullptr;
+        void OnDisable() override {
+            PoolShortcuts::Pool(this, "Dropper", false);
+            *dropped = PoolShortcuts::Retrieve(dropTemplate, "Bill", Vector3{1, 2, 3}, true);
+        }
+    };
+    struct Case {
+        const char* what;
+        void (*tearDown)(engine::Engine&);
+    };
+    const Case cases[] = {
+        {"scene load", [](engine::Engine& e) { e.LoadScene("Level"); }},
+        {"immediate destruction", [](engine::Engine& e) { e.DestroyImmediate(*PoolInstance::NonPersistentParent); }},
+    };
+    Handle<Bill> dropped;
+    for (const auto& c : cases) {
+        RestartEngine();
+        Engine().RegisterScene("Level", nullptr);
+        auto& dropperTemplate = Engine().CreateTemplate("Dropper").AddComponent<Dropper>();
+        dropperTemplate.dropTemplate = &Engine().CreateTemplate("Bill").AddComponent<Bill>();
+        dropperTemplate.dropped = &dropped;
+        PoolShortcuts::Retrieve(&dropperTemplate, "Dropper", true);
+        Handle<GameObject> oldParent(PoolInstance::NonPersistentParent.get());
+        LogCapture log;
+
+        c.tearDown(Engine());
+        Frames(1);
+        EXPECT_FALSE(oldParent) << c.what;
+        EXPECT_EQ(log.Count(LogLevel::Error), 0) << c.what;
+        // It went with the old scene, or it sits at the root or under the live replacement parent.
+        if (Bill* bill = dropped.get()) {
+            const Transform* parent = bill->transform().parent();
+            const GameObject* current = PoolInstance::NonPersistentParent.get();
+            EXPECT_TRUE(!parent || (current && parent == &current->transform() && current->activeInHierarchy()))
+                << c.what;
+        }
+    }
+}
+
 TEST_F(PoolTest, PoolsAreNumberedPerItemType) {
     Item* tmpl = MakeTemplate();
     auto first = std::make_shared<Pool<Item>>(tmpl, 0);
