@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -244,3 +245,13 @@ TEST_F(LevelFlowTest, AnIndexBeyondTheListIsDroppedWhenTheManagerStarts) {
 }
 
 }  // namespace
+
+TEST_F(TestSceneHookTest, ABrokenConfigurationIsReportedAndLoadsNothing) {
+    std::filesystem::create_directories("Assets/Resources/Data/JsonData");
+    std::ofstream("Assets/Resources/Data/JsonData/EditorConfig.json") << "{ not json";
+    engine::LogCapture log;
+    EXPECT_FALSE(manager->TryLoadTestScene());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("EditorConfig.json"));
+    EXPECT_TRUE(LevelManager::CanLoad);
+}
