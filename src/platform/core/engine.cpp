@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <unordered_set>
@@ -60,6 +61,7 @@ Engine::~Engine() {
         while (!scene->_roots.empty()) DestroyNow(scene->_roots.back()->gameObject());
         while (!scene->_templates.empty()) DestroyNow(scene->_templates.back()->gameObject());
     }
+    if (_store) _store->Save();  // what the teardown hooks wrote
     _objects.clear();
     _serviceOrder.clear();
     _services.clear();
@@ -87,6 +89,7 @@ void Engine::ReportException(const char* what, const Object* who, const char* me
 
 template <class F>
 void Engine::Guard(const char* what, const Object* who, F&& f) {
+    ++_hookDepth;  // a scene load asked for in here waits instead of tearing down the caller
     try {
         f();
     } catch (const std::exception& e) {
@@ -94,6 +97,7 @@ void Engine::Guard(const char* what, const Object* who, F&& f) {
     } catch (...) {
         ReportException(what, who, "unknown exception");
     }
+    --_hookDepth;
 }
 
 template <class F>
@@ -108,6 +112,10 @@ void Engine::ForEachService(const char* what, F&& f) {
 }
 
 void Engine::Step(float deltaTime) {
+    if (!std::isfinite(deltaTime)) {
+        Log::Warning("Frame time " + std::to_string(deltaTime) + " is not a number of seconds; the frame takes no time");
+        deltaTime = 0;
+    }
     if (deltaTime < 0) deltaTime = 0;
     _inFrame = true;
     // 1. Time: this frame's scaled time.
@@ -164,8 +172,10 @@ void Engine::Run(int frames, float deltaTime) {
 }
 
 void Engine::RunFor(float seconds, float deltaTime) {
-    if (deltaTime <= 0) return;
-    for (float t = 0; t + deltaTime * 0.5f < seconds; t += deltaTime) Step(deltaTime);
+    if (!(deltaTime > 0) || !(seconds > 0)) return;
+    // Counted, not summed: adding up a float drifts by whole frames over a long run.
+    const long long frames = std::llround(static_cast<double>(seconds) / static_cast<double>(deltaTime));
+    for (long long i = 0; i < frames; ++i) Step(deltaTime);
 }
 
 void Engine::RunStarts() {
@@ -198,6 +208,7 @@ void Engine::RunHooks(HookKind kind) {
                 case kLateUpdate: c->LateUpdate(); break;
             }
         });
+        if (list.items[i] != c) continue;  // the hook destroyed or switched off its component
         if ((c->_defaultHooks & bit) && c->_hookIndex[kind] >= 0) {
             list.items[static_cast<std::size_t>(c->_hookIndex[kind])] = nullptr;
             c->_hookIndex[kind] = -1;
@@ -253,7 +264,9 @@ void Engine::SyncComponent(Component& c) {
     }
     if (!c._awoken) {
         c._awoken = true;
+        const Handle<Component> self(&c);
         Guard("Awake", &c, [&] { c.Awake(); });
+        if (!self || c._destroying) return;  // Awake destroyed the component or its object
     }
     const bool want = c._enabled && go._activeInHierarchy && !c._destroying;
     if (want && !c._live) {
@@ -283,8 +296,21 @@ void Engine::MarkActive(GameObject& go, std::vector<Handle<GameObject>>& changed
 }
 
 void Engine::SyncComponents(GameObject& go) {
-    // Hooks may add components while this runs: walk by index.
-    for (std::size_t i = 0; i < go._components.size(); ++i) SyncComponent(*go._components[i]);
+    // Hooks may add, remove or destroy components, or the object itself, while this runs: walk
+    // handles, then take in the components added meanwhile.
+    const Handle<GameObject> self(&go);
+    std::vector<Handle<Component>> synced;
+    std::size_t from = 0;
+    for (;;) {
+        for (const auto& c : go._components)
+            if (std::find(synced.begin(), synced.end(), c.get()) == synced.end()) synced.emplace_back(c.get());
+        if (from == synced.size()) return;
+        for (; from < synced.size(); ++from) {
+            if (!self) return;
+            if (Component* c = synced[from].get()) SyncComponent(*c);
+        }
+        if (!self) return;
+    }
 }
 
 void Engine::RefreshActive(GameObject& go) {
@@ -328,6 +354,11 @@ void Engine::Adopt(GameObject& go, Scene& scene) {
 }
 
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+    if (parent && parent->_gameObject->_destroying) {
+        Log::Warning("Cannot create " + name + " under " + parent->_gameObject->name +
+                     " while that is being destroyed; it is made at the scene root", parent->_gameObject);
+        parent = nullptr;
+    }
     GameObject& go = NewObject(std::move(name), *_activeScene, parent);
     if (parent && parent->_gameObject->_isTemplate) go._isTemplate = true;
     RefreshActive(go);
@@ -387,12 +418,11 @@ GameObject& Engine::Instantiate(const GameObject& original, Transform* parent, b
 
 Component& Engine::InstantiateComponent(const Component& component, Transform* parent,
                                         const std::optional<Placement>& placement) {
+    if (!component._cloner || component._destroying)  // refuse before anything is made or woken
+        throw std::logic_error("A component of " + component.gameObject().name + " cannot be copied");
     std::unordered_map<const Object*, Object*> remap;
     InstantiateMapped(component.gameObject(), parent, false, remap, placement);
-    auto it = remap.find(&component);
-    if (it == remap.end())
-        throw std::logic_error("A component of " + component.gameObject().name + " cannot be copied");
-    return static_cast<Component&>(*it->second);
+    return static_cast<Component&>(*remap.at(&component));
 }
 
 GameObject& Engine::InstantiateMapped(const GameObject& original, Transform* parent, bool worldPositionStays,
@@ -409,6 +439,8 @@ GameObject& Engine::InstantiateMapped(const GameObject& original, Transform* par
     } catch (...) {
         t_clonedHandles = outer;
         detail::t_cloning = outerCloning;
+        // A copy constructor threw: the part made so far never woke; take it out again.
+        if (auto it = remap.find(&original); it != remap.end()) DestroyNow(static_cast<GameObject&>(*it->second));
         throw;
     }
     t_clonedHandles = outer;
@@ -572,8 +604,8 @@ bool Engine::LoadScene(int buildIndex) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered");
         return false;
     }
-    if (_inFrame || _performingLoad || _activeScene->_building || _pendingLoad) {
-        if (_pendingLoad && _pendingLoad->operation) _pendingLoad->operation->_done = true;  // superseded
+    if (_inFrame || _performingLoad || _hookDepth > 0 || _activeScene->_building || _pendingLoad) {
+        if (_pendingLoad && _pendingLoad->operation) _pendingLoad->operation->_cancelled = true;  // superseded
         _pendingLoad = PendingLoad{buildIndex, nullptr, 0};
         return true;
     }
@@ -597,7 +629,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
     }
     auto op = std::make_shared<AsyncOperation>();
     op->_sceneIndex = buildIndex;
-    if (_pendingLoad && _pendingLoad->operation) _pendingLoad->operation->_done = true;  // superseded
+    if (_pendingLoad && _pendingLoad->operation) _pendingLoad->operation->_cancelled = true;  // superseded
     _pendingLoad = PendingLoad{buildIndex, op, std::max(1, _settings.asyncLoadFrames)};
     return op;
 }
@@ -628,12 +660,12 @@ void Engine::PerformLoad(int index) {
         bool& flag;
         ~ClearFlag() { flag = false; }
     } clearFlag{_performingLoad};
-    if (_store) _store->Save();
     Scene& old = *_activeScene;
     ForEachService("OnSceneUnloading", [&](EngineService* s) { s->OnSceneUnloading(old); });
     FlushDestroyed();
     while (!old._roots.empty()) DestroyNow(old._roots.back()->gameObject());
     while (!old._templates.empty()) DestroyNow(old._templates.back()->gameObject());
+    if (_store) _store->Save();  // after the teardown, so that what its hooks wrote goes too
 
     _activeScene = std::make_unique<Scene>(_sceneTable[static_cast<std::size_t>(index)].name, index);
     Scene& scene = *_activeScene;

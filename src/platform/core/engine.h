@@ -83,7 +83,8 @@ public:
     GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                             Transform* parent = nullptr);
     // The same for the object of `component`; returns the copy's counterpart of `component`.
-    // Throws std::logic_error when the component cannot be copied.
+    // Throws std::logic_error when the component cannot be copied, before anything is made. A
+    // copy constructor that throws leaves nothing behind either.
     template <class T>
     T& Instantiate(const T& component, Transform* parent = nullptr);
     template <class T>
@@ -110,8 +111,8 @@ public:
     int SceneCount() const { return static_cast<int>(_sceneTable.size()); }
     std::optional<int> BuildIndexOf(std::string_view name) const;
     const std::string& SceneNameAt(int buildIndex) const;
-    // Replaces the loaded scenes (the kept objects stay). Inside a frame the load happens at the
-    // end of the frame; outside one, at once. False for an unknown scene.
+    // Replaces the loaded scenes (the kept objects stay). Inside a frame, or from a hook, the load
+    // happens at the end of the (next) frame; otherwise at once. False for an unknown scene.
     bool LoadScene(std::string_view name);
     bool LoadScene(int buildIndex);
     // The same over settings().asyncLoadFrames frames; empty for an unknown scene.
@@ -127,7 +128,7 @@ public:
     // One frame of `deltaTime` real seconds (scaled by the time scale).
     void Step(float deltaTime);
     void Run(int frames, float deltaTime);
-    // Frames of deltaTime until `seconds` of real time have passed.
+    // As many frames of deltaTime as come nearest to `seconds` of real time.
     void RunFor(float seconds, float deltaTime);
     bool inFrame() const { return _inFrame; }
 
@@ -230,6 +231,7 @@ private:
 
     bool _inFrame = false;
     bool _performingLoad = false;  // a load in progress defers loads its hooks ask for
+    int _hookDepth = 0;            // hooks running now; loads they ask for wait for the next frame
     bool _paused = false;
     bool _quitRequested = false;
     bool _shuttingDown = false;

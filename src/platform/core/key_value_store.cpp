@@ -23,6 +23,40 @@ std::string AsideName(const std::string& path) {
     return aside;
 }
 
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no surrogates,
+// nothing above U+10FFFF. The file is JSON, which cannot hold anything else.
+bool IsUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+        if (b >= 0xC2 && b <= 0xDF) len = 2;
+        else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (i + len > text.size()) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::string filePath) : _path(std::move(filePath)) { Load(); }
@@ -94,6 +128,10 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view def)
 }
 
 void KeyValueStore::Set(std::string_view key, Value value) {
+    if (!IsUtf8(key)) {
+        Log::Warning("Key-value store: refused a key that is not valid UTF-8 text (\"" + std::string(key) + "\")");
+        return;
+    }
     auto it = _values.find(key);
     if (it == _values.end()) {
         _values.emplace(std::string(key), std::move(value));
@@ -115,7 +153,13 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
     Set(key, value);
 }
 
-void KeyValueStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    if (!IsUtf8(value)) {
+        Log::Warning("Key-value store: refused to store text that is not valid UTF-8 under \"" + std::string(key) + "\"");
+        return;
+    }
+    Set(key, std::string(value));
+}
 
 bool KeyValueStore::HasKey(std::string_view key) const { return _values.find(key) != _values.end(); }
 
@@ -146,7 +190,14 @@ bool KeyValueStore::Save() {
         Log::Error("Key-value store: cannot create the folder " + folder);
         return false;
     }
-    if (!Files::WriteAllText(_path, doc.dump(2) + "\n")) return false;
+    std::string text;
+    try {
+        text = doc.dump(2) + "\n";
+    } catch (const nlohmann::json::exception& e) {
+        Log::Error("Key-value store: cannot write " + _path + " (" + e.what() + ")");
+        return false;
+    }
+    if (!Files::WriteAllText(_path, text)) return false;
     _dirty = false;
     return true;
 }

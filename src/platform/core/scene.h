@@ -45,11 +45,15 @@ public:
     // 0 to 0.9 while loading, 1 when done.
     float progress() const { return _progress; }
     bool isDone() const { return _done; }
+    // Another load was asked for before this one finished and replaced it: its scene never
+    // loads, and it is never done.
+    bool isCancelled() const { return _cancelled; }
 
 private:
     friend class Engine;
     float _progress = 0;
     bool _done = false;
+    bool _cancelled = false;
     int _sceneIndex = -1;
 };
 

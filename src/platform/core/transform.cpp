@@ -107,6 +107,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             return;
         }
     GameObject& go = *_gameObject;
+    if (go._destroying || (parent && parent->_gameObject->_destroying)) {
+        // The objects being destroyed are freed together; moving one in or out would leave a
+        // list pointing at freed memory.
+        Log::Error("Cannot change the parent of " + go.name + " while it or its new parent is being destroyed", &go);
+        return;
+    }
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();

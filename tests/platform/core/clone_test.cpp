@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "recorder.h"
@@ -165,6 +168,43 @@ TEST_F(CloneTest, AComponentBehindAnUncopyableOneStillMapsToItsCopy) {
     EXPECT_EQ(copy.value, 5);
     EXPECT_EQ(copy.gameObject().GetComponent<Unique>(), nullptr);
     EXPECT_THROW(Engine().Instantiate(unique), std::logic_error);
+}
+
+struct ThrowsOnCopy : Component {
+    ThrowsOnCopy() = default;
+    ThrowsOnCopy(const ThrowsOnCopy&) : Component() { throw std::runtime_error("no copies today"); }
+};
+
+TEST_F(CloneTest, AFailedCopyLeavesNothingBehind) {
+    using Copy = std::function<void()>;
+    struct Case {
+        const char* name;
+        std::function<Copy(class Engine&, GameObject&)> prepare;  // fills the template, returns the copy to try
+    };
+    const Case cases[] = {
+        {"uncopyable component", [](class Engine& e, GameObject& t) -> Copy {
+             auto& unique = t.AddComponent<Unique>();
+             return [&e, &unique] { e.Instantiate(unique); };
+         }},
+        {"copy constructor throws", [](class Engine& e, GameObject& t) -> Copy {
+             e.CreateObject("Child", &t.transform()).AddComponent<ThrowsOnCopy>();
+             return [&e, &t] { e.Instantiate(t); };
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartEngine();
+        journal.Clear();
+        auto& t = Engine().CreateTemplate("T");
+        t.AddComponent<Recorder>(&journal);
+        Copy copy = c.prepare(Engine(), t);
+        const std::size_t before = Engine().ObjectCount();
+        EXPECT_ANY_THROW(copy());
+        Engine().Step(0.02f);
+        EXPECT_EQ(Engine().ObjectCount(), before);
+        EXPECT_TRUE(Engine().activeScene().roots().empty());
+        EXPECT_EQ(journal.lines, std::vector<std::string>{});  // no copy woke or ran
+    }
 }
 
 }  // namespace

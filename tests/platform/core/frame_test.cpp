@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include <string>
 #include <vector>
 
 #include "engine_fixture.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "recorder.h"
 
@@ -51,6 +55,35 @@ TEST_F(FrameTest, DeltaTimeIsTheStepInsidePhysicsAndTheFrameOutside) {
     EXPECT_FLOAT_EQ(p.inUpdate, 0.1f);
     EXPECT_EQ(Time::frameCount(), 1);
     EXPECT_NEAR(Time::time(), 0.1f, 1e-6f);
+}
+
+TEST_F(FrameTest, AFrameTimeThatIsNotANumberTakesNoTime) {
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        RestartEngine();
+        auto& r = Engine().CreateObject("R").AddComponent<Recorder>();
+        LogCapture log;
+        Engine().Step(bad);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_EQ(Engine().time().time, 0);
+        EXPECT_EQ(Engine().time().unscaledTime, 0);
+        Engine().Run(50, 0.02f);
+        EXPECT_EQ(r.fixedUpdates, 50);
+        EXPECT_NEAR(Engine().time().time, 1.0, 1e-4);
+    }
+}
+
+TEST_F(FrameTest, RunForRunsTheRoundedNumberOfFrames) {
+    struct Case {
+        float seconds, frame;
+        std::int64_t frames;
+    };
+    const Case cases[] = {{600, 1.0f / 60, 36000}, {1000, 0.02f, 50000}, {6, 0.1f, 60}, {0, 0.02f, 0}, {1, 0, 0}};
+    for (const auto& c : cases) {
+        RestartEngine();
+        Engine().RunFor(c.seconds, c.frame);
+        EXPECT_EQ(Time::frameCount(), c.frames) << c.seconds << " s of " << c.frame;
+    }
 }
 
 TEST_F(FrameTest, TheSameSeedGivesTheSameRun) {

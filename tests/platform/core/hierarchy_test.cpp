@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine_fixture.h"
 #include "recorder.h"
 
@@ -112,3 +116,53 @@ TEST_F(HierarchyTest, TemplatesAreNeverFoundNorRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs a chosen action from its OnDestroy.
+struct OnDestroyAction : Component {
+    explicit OnDestroyAction(std::function<void(Component&)> action) : action(std::move(action)) {}
+    std::function<void(Component&)> action;
+    void OnDestroy() override { action(*this); }
+};
+
+}  // namespace
+
+TEST_F(HierarchyTest, DestructionHooksCannotMoveObjectsInOrOutOfTheDyingTree) {
+    struct Case {
+        const char* name;
+        std::function<void(Component&)> action;
+        std::vector<std::string> rootsAfter;
+    };
+    const Case cases[] = {
+        {"detach a child", [](Component& c) { c.transform().Find("Child")->SetParent(nullptr, true); }, {"Outside"}},
+        {"adopt an outside object",
+         [](Component& c) { c.engine().Find("Outside")->transform().SetParent(&c.transform()); }, {"Outside"}},
+        {"create a child", [](Component& c) { c.engine().CreateObject("Spark", &c.transform()); }, {"Outside", "Spark"}},
+        {"instantiate under it",
+         [](Component& c) { c.engine().Instantiate(*c.engine().Find("Outside"), &c.transform()); },
+         {"Outside", "Outside"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartEngine();
+        auto& parent = Engine().CreateObject("Parent");
+        parent.transform().SetPosition({5, 0, 0});
+        Engine().CreateObject("Child", &parent.transform());
+        Engine().CreateObject("Outside");
+        parent.AddComponent<OnDestroyAction>(c.action);
+        LogCapture log;
+        Engine().Destroy(parent);
+        Engine().Step(0.02f);
+        EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 1);
+        std::vector<std::string> roots;
+        for (Transform* r : Engine().activeScene().roots()) {
+            roots.push_back(r->gameObject().name);
+            EXPECT_EQ(r->parent(), nullptr);
+            EXPECT_TRUE(r->children().empty());
+            EXPECT_EQ(r->position(), Vector3::zero());  // nothing kept a freed parent
+        }
+        EXPECT_EQ(roots, c.rootsAfter);
+        EXPECT_EQ(Engine().ObjectCount(), c.rootsAfter.size());
+    }
+}

@@ -221,3 +221,55 @@ TEST_F(LifecycleTest, HandlesReadEmptyOnlyAfterTheEndOfTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+enum class Hook { Awake, OnEnable, FixedUpdate, Update, LateUpdate };
+
+// Destroys its own object or itself, at once, from one chosen hook.
+struct SelfDestroyer : Component {
+    SelfDestroyer(Hook when, bool wholeObject) : when(when), wholeObject(wholeObject) {}
+    Hook when;
+    bool wholeObject;
+    void Hit(Hook h) {
+        if (h != when) return;
+        if (wholeObject) engine().DestroyImmediate(gameObject());
+        else engine().DestroyImmediate(*this);
+    }
+    void Awake() override { Hit(Hook::Awake); }
+    void OnEnable() override { Hit(Hook::OnEnable); }
+    void FixedUpdate() override { Hit(Hook::FixedUpdate); }
+    void Update() override { Hit(Hook::Update); }
+    void LateUpdate() override { Hit(Hook::LateUpdate); }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, AHookMayDestroyItsOwnObjectOrComponentAtOnce) {
+    const Hook hooks[] = {Hook::Awake, Hook::OnEnable, Hook::FixedUpdate, Hook::Update, Hook::LateUpdate};
+    for (Hook when : hooks)
+        for (bool wholeObject : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "hook " << static_cast<int>(when) << (wholeObject ? " object" : " component"));
+            RestartEngine();
+            journal.Clear();
+            auto& go = Engine().CreateObject("A");
+            go.SetActive(false);  // switched on below, as a pool hands out an item
+            go.AddComponent<SelfDestroyer>(when, wholeObject);
+            go.AddComponent<Recorder>(&journal, "next");
+            auto& other = Engine().CreateObject("Other").AddComponent<Recorder>();
+            Handle<GameObject> h(&go);
+            go.SetActive(true);
+            Engine().Run(2, 0.02f);
+            EXPECT_EQ(other.updates, 2);
+            if (wholeObject) {
+                EXPECT_FALSE(h);
+                EXPECT_EQ(Engine().ObjectCount(), 1u);
+            } else {
+                ASSERT_TRUE(h);
+                EXPECT_EQ(h->GetComponent<SelfDestroyer>(), nullptr);
+                // The component behind the one that went is neither skipped nor stopped.
+                EXPECT_EQ(Only({"Awake", "OnEnable"}), (Strings{"next.Awake", "next.OnEnable"}));
+                EXPECT_EQ(h->GetComponent<Recorder>()->updates, 2);
+            }
+        }
+}

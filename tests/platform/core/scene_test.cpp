@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine_fixture.h"
 #include "recorder.h"
 
@@ -116,3 +118,73 @@ TEST_F(SceneTest, TemplatesGoWithTheirScene) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Booter : Component {
+    explicit Booter(std::string next = "Level") : next(std::move(next)) {}
+    std::string next;
+    void Awake() override { engine().LoadScene(next); }
+};
+
+}  // namespace
+
+TEST_F(SceneTest, ALoadAskedForByAHookOutsideAFrameWaitsForTheNextFrame) {
+    struct Way {
+        const char* name;
+        std::function<GameObject&(class Engine&)> wake;
+    };
+    const Way ways[] = {
+        {"AddComponent", [](class Engine& e) -> GameObject& {
+             auto& go = e.CreateObject("Boot");
+             go.AddComponent<Booter>();
+             return go;
+         }},
+        {"SetActive", [](class Engine& e) -> GameObject& {
+             auto& go = e.CreateObject("Boot");
+             go.SetActive(false);
+             go.AddComponent<Booter>();
+             go.SetActive(true);
+             return go;
+         }},
+        {"Instantiate", [](class Engine& e) -> GameObject& {
+             auto& t = e.CreateTemplate("Boot");
+             t.AddComponent<Booter>();
+             return e.Instantiate(t);
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        RestartEngine();
+        SetUp();
+        Handle<GameObject> boot(&w.wake(Engine()));
+        ASSERT_TRUE(boot);  // not torn down under its own hook
+        EXPECT_NE(Engine().activeScene().name(), "Level");
+        Engine().Step(0.02f);
+        EXPECT_EQ(Engine().activeScene().name(), "Level");
+        EXPECT_FALSE(boot);
+    }
+}
+
+TEST_F(SceneTest, AReplacedAsyncLoadIsCancelledNotDone) {
+    struct Replacement {
+        const char* name;
+        std::function<void(class Engine&)> load;
+    };
+    const Replacement replacements[] = {
+        {"async", [](class Engine& e) { e.LoadSceneAsync("Main"); }},
+        {"sync", [](class Engine& e) { e.CreateObject("B").AddComponent<Booter>("Main"); }},
+    };
+    for (const auto& r : replacements) {
+        SCOPED_TRACE(r.name);
+        RestartEngine();
+        SetUp();
+        auto first = Engine().LoadSceneAsync("Level");
+        Engine().Step(0.02f);
+        r.load(Engine());
+        Engine().Run(10, 0.02f);
+        EXPECT_EQ(Engine().activeScene().name(), "Main");
+        EXPECT_FALSE(first->isDone());
+        EXPECT_TRUE(first->isCancelled());
+    }
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine_fixture.h"
 #include "platform/core/files.h"
 #include "platform/core/json.h"
@@ -113,6 +116,68 @@ TEST_F(StoreTest, NonFiniteNumbersAreRefused) {
     Engine().store().SetFloat("TotalCoin", std::numeric_limits<float>::quiet_NaN());
     EXPECT_EQ(Engine().store().GetFloat("TotalCoin"), 1.0f);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+TEST_F(StoreTest, TextThatIsNotUtf8IsRefusedAndSavingGoesOn) {
+    struct Case {
+        const char* name;
+        std::string key, value;
+    };
+    const Case cases[] = {
+        {"cut short", "Name", "caf\xe9"},
+        {"stray continuation", "Name", "a\x80"},
+        {"overlong", "Name", "\xc0\xaf"},
+        {"surrogate", "Name", "\xed\xa0\x80"},
+        {"beyond U+10FFFF", "Name", "\xf4\x90\x80\x80"},
+        {"bad key", "Na\xffme", "fine"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartEngine();
+        auto& s = Engine().store();
+        s.SetString("Name", "caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80");  // well-formed, kept
+        LogCapture log;
+        s.SetString(c.key, c.value);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        if (c.key != "Name") {
+            EXPECT_FALSE(s.HasKey(c.key));
+        }
+        s.SetInt("Coins", 7);
+        EXPECT_NO_THROW(Engine().RunFor(6.0f, 0.1f));  // an autosave falls due
+        EXPECT_FALSE(s.HasUnsavedChanges());
+        RestartEngine();
+        EXPECT_EQ(Engine().store().GetString("Name"), "caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80");
+        EXPECT_EQ(Engine().store().GetInt("Coins"), 7);
+    }
+}
+
+TEST_F(StoreTest, WritesFromTeardownHooksAreSaved) {
+    struct SaveOnTeardown : Component {
+        void OnDisable() override { engine().store().SetInt("Disabled", 1); }
+        void OnDestroy() override { engine().store().SetInt("Destroyed", 1); }
+    };
+    struct Point {
+        const char* name;
+        std::function<void(class Engine&)> teardown;
+    };
+    const Point points[] = {
+        {"scene load", [](class Engine& e) {
+             e.RegisterScene("S", nullptr);
+             e.LoadScene("S");
+         }},
+        {"engine end", [this](class Engine&) { RestartEngine(); }},
+    };
+    for (const auto& p : points) {
+        SCOPED_TRACE(p.name);
+        RestartEngine();
+        Files::Delete(StorePath());
+        Engine().CreateObject("W").AddComponent<SaveOnTeardown>();
+        Engine().Step(0.02f);
+        p.teardown(Engine());
+        KeyValueStore onDisk(StorePath());
+        EXPECT_EQ(onDisk.GetInt("Disabled"), 1);
+        EXPECT_EQ(onDisk.GetInt("Destroyed"), 1);
+    }
 }
 
 struct Record {
