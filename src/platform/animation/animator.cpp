@@ -100,7 +100,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     Bind();
 }
 
-void Animator::OnEnable() { engine().Service<detail::AnimatorService>().Add(*this); }
+void Animator::OnEnable() {
+    // Writes made while switched off (a pooled animator, say) must not reach the next life:
+    // a stale trigger would fire in the first frame.
+    ResetToDefault();
+    engine().Service<detail::AnimatorService>().Add(*this);
+}
 
 void Animator::OnDisable() {
     if (auto* service = engine().FindService<detail::AnimatorService>()) service->Remove(*this);

@@ -85,6 +85,26 @@ void PhysicsWorld::Unregister(Collider& c) {
     std::erase_if(_pairs, [id](const Pair& p) { return p.lo == id || p.hi == id; });
 }
 
+void PhysicsWorld::Detach(const Rigidbody& body) {
+    // The body may already read as switched off, so the walk up looks for it by identity: a
+    // collider moves with it unless a nearer body that is still on claims the collider first.
+    auto movesWith = [&body](const Collider& c) {
+        for (const Transform* t = &c.transform(); t; t = t->parent()) {
+            const auto* found = t->gameObject().GetComponent<Rigidbody>();
+            if (found == &body) return true;
+            if (found && found->isActiveAndEnabled()) return false;
+        }
+        return false;
+    };
+    for (Collider* c : _colliders) {
+        if (c->_movesItself || !movesWith(*c)) continue;
+        const std::uint64_t id = c->_registration;
+        // A new registration also stops the events of this pass that are still to be told.
+        c->_registration = _nextRegistration++;
+        std::erase_if(_pairs, [id](const Pair& p) { return p.lo == id || p.hi == id; });
+    }
+}
+
 void PhysicsWorld::Register(Rigidbody& body) {
     if (body._registered) return;
     body._registered = true;
@@ -233,11 +253,18 @@ PhysicsWorld::CharacterMove PhysicsWorld::MoveCharacter(CharacterController& con
                                                : up <= -cosLimit ? CollisionFlags::Above
                                                                  : CollisionFlags::Sides);
                 if (hit->depth <= 0) continue;
-                offset += hit->normal * hit->depth;
+                // A face too steep to stand on is a wall: pushed out of it and sliding along it,
+                // the character never gains height.
+                Vector3 normal = hit->normal;
+                if (up > 0 && up < cosLimit) {
+                    const Vector3 across{normal.x, 0, normal.z};
+                    if (across.sqrMagnitude() > 1e-12f) normal = across.normalized();
+                }
+                offset += normal * hit->depth;
                 moved = true;
                 // Slide: the rest of the motion loses the part that runs into the surface.
-                const float into = Vector3::Dot(piece, hit->normal);
-                if (into < 0) piece -= hit->normal * into;
+                const float into = Vector3::Dot(piece, normal);
+                if (into < 0) piece -= normal * into;
             }
             if (!moved) break;
         }

@@ -6,8 +6,9 @@
 //   3. finds the overlapping pairs that report (at least one trigger, at least one side on a
 //      body or a character controller, not both on the same body) and tells the listeners:
 //      exits first, then enters, then stays.
-// A pair ends silently when either collider leaves the world (switched off or destroyed); if
-// both still overlap when it comes back, the next step reports an enter.
+// A pair ends silently when either collider leaves the world (switched off or destroyed), or
+// when the body a collider moves with is switched off; if both still overlap when it comes
+// back, the next step reports an enter.
 
 #include <cstddef>
 #include <cstdint>
@@ -80,6 +81,9 @@ private:
     void Unregister(Collider& c);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
+    // The body is switching off: the colliders that moved with it end their pairs silently,
+    // as if they had left the world, and come back under a fresh registration.
+    void Detach(const Rigidbody& body);
 
     void Integrate(float deltaTime);
     void Depenetrate();

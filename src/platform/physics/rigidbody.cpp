@@ -88,7 +88,10 @@ void Rigidbody::MoveRotation(Quaternion world) {
 void Rigidbody::OnEnable() { engine().Service<PhysicsWorld>().Register(*this); }
 
 void Rigidbody::OnDisable() {
-    if (auto* world = engine().FindService<PhysicsWorld>()) world->Unregister(*this);
+    if (auto* world = engine().FindService<PhysicsWorld>()) {
+        world->Unregister(*this);
+        world->Detach(*this);
+    }
 }
 
 }  // namespace engine

@@ -130,4 +130,31 @@ TEST_F(AnimatorTest, DisablingResetsParametersAndStateToTheirDefaults) {
     EXPECT_EQ(StateOf(a), "Idle");
 }
 
+TEST_F(AnimatorTest, WritesWhileSwitchedOffDoNotReachTheNextLife) {
+    struct Case {
+        const char* name;
+        void (*set)(Animator&, bool on);
+    };
+    const Case cases[] = {
+        {"object switched off", [](Animator& a, bool on) { a.gameObject().SetActive(on); }},
+        {"animator disabled", [](Animator& a, bool on) { a.SetEnabled(on); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartEngine();
+        log.Clear();
+        Animator& a = Spawn(MakeCharacter());
+        Frames(1);
+        c.set(a, false);
+        a.SetTrigger("Jump");  // as a pool might, on an item waiting for re-use
+        a.SetBool("Running", true);
+        a.SetFloat("Speed", 9);
+        c.set(a, true);
+        EXPECT_FALSE(a.GetBool("Running"));
+        EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 1.5f);
+        Frames(1);
+        EXPECT_EQ(StateOf(a), "Idle");
+    }
+}
+
 }  // namespace

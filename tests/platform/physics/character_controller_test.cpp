@@ -69,6 +69,32 @@ TEST_F(CharacterControllerTest, GroundCountsWhileWalkingOnIt) {
     EXPECT_FALSE(cc.isGrounded());
 }
 
+TEST_F(CharacterControllerTest, FacesSteeperThanTheSlopeLimitAreWalls) {
+    // Walking into a ramp with a little gravity on every move, as a runner does.
+    struct Case {
+        float ramp, slopeLimit;  // degrees
+        bool climbs;
+    };
+    for (const Case& c : {Case{30, 45, true}, Case{70, 45, false}, Case{70, 80, true}, Case{50, 45, false}}) {
+        SCOPED_TRACE(testing::Message() << c.ramp << " degree ramp, limit " << c.slopeLimit);
+        RestartEngine();
+        Solid("Ground", {0, -0.5f, 0}, {100, 1, 100});
+        Solid("Ramp", {5, 0, 0}, {20, 1, 4}).transform().SetRotation(Quaternion::Euler(0, 0, c.ramp));
+        auto& cc = Character();
+        cc.slopeLimit = c.slopeLimit;
+        for (int i = 0; i < 100; ++i) cc.Move({0.1f, -0.02f, 0});
+        const Vector3 end = cc.transform().position();
+        if (c.climbs) {
+            EXPECT_GT(end.y, 0.5f) << end;
+        } else {
+            EXPECT_NEAR(end.y, 0.0f, 0.02f) << end;
+            EXPECT_LT(end.x, 4.5f) << end;
+            EXPECT_TRUE(HasAny(cc.collisionFlags(), CollisionFlags::Sides));
+            EXPECT_TRUE(cc.isGrounded());
+        }
+    }
+}
+
 TEST_F(CharacterControllerTest, TriggersAndTheCharactersOwnCollidersAreNotInTheWay) {
     Solid("Zone", {2, 1, 0}, {1, 4, 20}, true);
     auto& cc = Character();

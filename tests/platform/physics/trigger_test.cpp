@@ -98,6 +98,11 @@ TEST_F(PhysicsTest, SwitchingOffEndsContactsSilentlyAndSwitchingOnEntersAgain) {
     const Case cases[] = {
         {"collider disabled", [](GameObject& b, GameObject&) { b.GetComponent<Collider>()->SetEnabled(false); },
          [](GameObject& b, GameObject&) { b.GetComponent<Collider>()->SetEnabled(true); }, false},
+        {"body disabled", [](GameObject& b, GameObject&) { b.GetComponent<Rigidbody>()->SetEnabled(false); },
+         [](GameObject& b, GameObject&) { b.GetComponent<Rigidbody>()->SetEnabled(true); }, false},
+        {"body off and on between two steps",
+         [](GameObject& b, GameObject&) { b.GetComponent<Rigidbody>()->SetEnabled(false); },
+         [](GameObject& b, GameObject&) { b.GetComponent<Rigidbody>()->SetEnabled(true); }, true},
         {"object switched off", [](GameObject& b, GameObject&) { b.SetActive(false); },
          [](GameObject& b, GameObject&) { b.SetActive(true); }, false},
         {"parent switched off", [](GameObject&, GameObject& h) { h.SetActive(false); },
@@ -135,6 +140,28 @@ TEST_F(PhysicsTest, SwitchingOffEndsContactsSilentlyAndSwitchingOnEntersAgain) {
         Step();
         EXPECT_EQ(TakeLines(), (Strings{"Zone.Enter(Body)", "Body.Enter(Zone)"}));
     }
+}
+
+TEST_F(PhysicsTest, DisablingABodyEndsTheContactsOfItsChildCollidersOnBothSides) {
+    Zone("Zone", {0, 0, 0});
+    auto& player = Engine().CreateObject("Player");
+    auto& body = player.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    player.AddComponent<Probe>(&journal);
+    // A nearer body that is switched off leaves the child to the player's body.
+    auto& child = Engine().CreateObject("Child", &player.transform());
+    child.AddComponent<SphereCollider>();
+    child.AddComponent<Rigidbody>().SetEnabled(false);
+    Step();
+    ASSERT_EQ(TakeLines(), (Strings{"Zone.Enter(Child)", "Player.Enter(Zone)"}));
+
+    body.SetEnabled(false);
+    Step();
+    EXPECT_EQ(TakeLines(), Strings{});
+    EXPECT_EQ(World().contactCount(), 0u);
+    body.SetEnabled(true);
+    Step();
+    EXPECT_EQ(TakeLines(), (Strings{"Zone.Enter(Child)", "Player.Enter(Zone)"}));
 }
 
 TEST_F(PhysicsTest, CallbacksMayEndOtherContactsOfTheSameStep) {
