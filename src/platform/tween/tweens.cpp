@@ -8,9 +8,25 @@ namespace engine {
 
 Tweens* Tweens::s_current = nullptr;
 
+namespace {
+// Advances the physics-step tweens ahead of the physics world (order 0).
+class FixedStepTweens final : public EngineService {
+public:
+    explicit FixedStepTweens(Engine& engine) : _engine(engine) {}
+    int Order() const override { return -100; }
+    void FixedStep() override {
+        if (Tweens* tweens = _engine.FindService<Tweens>()) tweens->Advance(UpdateType::Fixed, _engine.time().fixedDeltaTime);
+    }
+
+private:
+    Engine& _engine;
+};
+}  // namespace
+
 Tweens::Tweens(Engine& engine) : _engine(engine), _pool(std::make_unique<TweenPool>()) {
     assert(!s_current && "one tween engine at a time");
     s_current = this;
+    engine.Service<FixedStepTweens>();
 }
 
 Tweens::~Tweens() {
@@ -22,8 +38,6 @@ Tweens& Tweens::Instance() { return Engine::Current().Service<Tweens>(); }
 TweenPool* Tweens::CurrentPool() { return s_current ? s_current->_pool.get() : nullptr; }
 
 void Tweens::Update() { _pool->Advance(UpdateType::Normal, _engine.time().deltaTime); }
-
-void Tweens::FixedStep() { _pool->Advance(UpdateType::Fixed, _engine.time().fixedDeltaTime); }
 
 void Tweens::Advance(UpdateType type, float seconds) { _pool->Advance(type, seconds); }
 

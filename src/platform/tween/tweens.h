@@ -120,10 +120,12 @@ public:
     static Tweens& Instance();
 
     // After the services that move things, so that a tween's write is the frame's last word.
+    // Tweens on the physics step are the exception: a companion service that runs before the
+    // physics world advances them, so that what they move is integrated and contact-tested in
+    // the same step.
     int Order() const override { return 100; }
     void Update() override;
-    void FixedStep() override;
-    // What Update and FixedStep do: every tween of `type` advances by `seconds`.
+    // What Update and the physics step do: every tween of `type` advances by `seconds`.
     void Advance(UpdateType type, float seconds);
 
     // A value through a getter (read once, at the start) and a setter, to `end` in `duration` seconds.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/physics/physics_world.h"
 #include "tween_fixture.h"
 
 using namespace engine;
@@ -11,6 +13,8 @@ using namespace engine;
 namespace {
 
 class LifecycleTest : public TweenTest {};
+
+struct Owner : Component {};
 
 TEST_F(LifecycleTest, TheStartValueIsReadWhenTheTweenStartsNotWhenItIsMade) {
     struct Case {
@@ -246,6 +250,94 @@ TEST_F(LifecycleTest, TweensOnThePhysicsStepAdvanceOnlyOnPhysicsSteps) {
     Engine().Run(10, 0.01f);
     EXPECT_EQ(onSteps, 1);
     EXPECT_FALSE(fixed.IsActive());
+}
+
+TEST_F(LifecycleTest, APhysicsStepTweenMovesThingsBeforeThatStepsContactTest) {
+    Transform& zone = Make("Zone");
+    SphereCollider& zoneShape = zone.gameObject().AddComponent<SphereCollider>();
+    zoneShape.isTrigger = true;
+    Transform& crate = Make("Crate", {5, 0, 0});
+    crate.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    SphereCollider& crateShape = crate.gameObject().AddComponent<SphereCollider>();
+    const float step = Engine().time().fixedDeltaTime;
+    DOMove(crate, {0, 0, 0}, step).SetUpdate(UpdateType::Fixed);
+    Advance(step);
+    EXPECT_EQ(crate.position(), (Vector3{0, 0, 0}));
+    EXPECT_TRUE(PhysicsWorld::Get().InContact(zoneShape, crateShape));
+}
+
+TEST_F(LifecycleTest, ATweenWritesNothingOnceItsOwnerIsGoneEvenWithinItsOwnStep) {
+    // The value lives outside the owner here, so that a write after the owner has gone shows.
+    const struct {
+        const char* name;
+        bool throughSetter;
+        bool rewoundBySequence;  // else the owner goes in the tween's own OnStart
+    } cases[] = {
+        {"float, OnStart", false, false},
+        {"setter, OnStart", true, false},
+        {"float, rewound", false, true},
+        {"setter, rewound", true, true},
+    };
+    for (const auto& c : cases) {
+        float x = 0;
+        GameObject& go = Engine().CreateObject("Owner");
+        Owner& owner = go.AddComponent<Owner>();
+        auto make = [&](float duration) {
+            return c.throughSetter ? Tweens::To([&] { return x; }, [&](float v) { x = v; }, 1, duration)
+                                   : Tweens::To(x, 1, duration);
+        };
+        if (c.rewoundBySequence) {
+            Sequence s = Tweens::Sequence();
+            s.Append(make(0.25f).SetTarget(owner)).AppendInterval(0.5f).SetLoops(-1);
+            Advance(0.5f);
+            ASSERT_EQ(x, 1) << c.name;
+            Engine().DestroyImmediate(go);
+            Advance(0.5f);  // into the next pass, which would rewind the part
+            EXPECT_EQ(x, 1) << c.name;
+            s.Kill();
+        } else {
+            Tween t = make(1).SetTarget(owner).OnStart([&] { Engine().DestroyImmediate(go); });
+            Advance(0.25f);
+            EXPECT_EQ(x, 0) << c.name;
+            EXPECT_FALSE(t.IsActive()) << c.name;
+        }
+    }
+}
+
+TEST_F(LifecycleTest, ACallbackMayReplaceOrClearItselfWhileItRuns) {
+    // The update callback of a tween, and the completion of a sequence part (which runs again
+    // at every pass of a looping sequence).
+    const struct {
+        const char* name;
+        bool sequencePart;
+        bool clear;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"OnUpdate replaced", false, false, {"old", "new", "new"}},
+        {"OnUpdate cleared", false, true, {"old"}},
+        {"part OnComplete replaced", true, false, {"old", "new", "new"}},
+        {"part OnComplete cleared", true, true, {"old"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> log;
+        float x = 0;
+        Tween t = c.sequencePart ? Tweens::Delay(0.25f) : Tweens::To(x, 1, 1);
+        if (c.sequencePart) Tweens::Sequence().Append(t).SetLoops(3);
+        auto capture = std::make_shared<int>(0);
+        const std::weak_ptr<int> captured = capture;
+        std::function<void()> next;
+        if (!c.clear) next = [&] { log.push_back("new"); };
+        std::function<void()> first = [&, capture] {
+            c.sequencePart ? t.OnComplete(next) : t.OnUpdate(next);
+            // The closure running now must outlive its own replacement.
+            log.push_back(captured.expired() ? "freed" : "old");
+        };
+        capture.reset();
+        c.sequencePart ? t.OnComplete(std::move(first)) : t.OnUpdate(std::move(first));
+        for (int frame = 0; frame < 3; ++frame) Advance(0.25f);
+        EXPECT_EQ(log, c.log) << c.name;
+        t.Kill();
+    }
 }
 
 TEST_F(LifecycleTest, EndedTweensAreRecycledAndTheirOldHandlesStayEnded) {

@@ -132,6 +132,52 @@ TEST_F(SequenceTest, CompletingASequenceRunsWhatIsLeftInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"part", "callback", "sequence"}));
 }
 
+TEST_F(SequenceTest, ACallbackThatCompletesItsSequenceLetsTheRestOfTheTimelineRun) {
+    // Two callbacks share a point, a third comes later; the first one ends the sequence.
+    const struct {
+        const char* name;
+        void (*end)(Sequence&);
+    } cases[] = {
+        {"Complete", [](Sequence& s) { s.Complete(); }},
+        {"Kill(true)", [](Sequence& s) { s.Kill(true); }},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        Sequence s = Tweens::Sequence();
+        s.InsertCallback(0.5f, [&, end = c.end] {
+             log.push_back("A");
+             end(s);
+         })
+            .InsertCallback(0.5f, Note("B"))
+            .InsertCallback(0.75f, Note("C"));
+        Advance(0.5f);
+        EXPECT_EQ(log, (std::vector<std::string>{"A", "B", "C"})) << c.name;
+        EXPECT_FALSE(s.IsActive()) << c.name;
+    }
+}
+
+TEST_F(SequenceTest, APartEndingWithTheTimelineReachesItsEndValueAndCompletes) {
+    // Durations that are no binary fractions: the part's own clock, taken from the timeline's,
+    // can round to just short of its end.
+    const struct {
+        float first, last;
+        int loops;
+    } cases[] = {
+        {0.1f, 0.3f, 1}, {0.3f, 0.3f, 1}, {0.7f, 0.3f, 1}, {1.0f, 0.3f, 1}, {0.1f, 0.3f, 3}, {0.9f, 0.3f, 2},
+    };
+    for (const auto& c : cases) {
+        float x = 0, y = 0;
+        int completions = 0;
+        Sequence s = Tweens::Sequence();
+        s.Append(Tweens::To(x, 1, c.first).SetEase(Ease::Linear))
+            .Append(Tweens::To(y, 10, c.last).SetEase(Ease::Linear).OnComplete([&] { ++completions; }))
+            .SetLoops(c.loops);
+        for (int frame = 0; frame < 600 && s.IsActive(); ++frame) Advance(1.0f / 60);
+        EXPECT_EQ(y, 10) << c.first << " then " << c.last << " x" << c.loops;
+        EXPECT_EQ(completions, c.loops) << c.first << " then " << c.last << " x" << c.loops;
+    }
+}
+
 TEST_F(SequenceTest, SequencesNestAndPartsMayCarryDelaysAndLoops) {
     float value = 0;
     Sequence inner = Tweens::Sequence();

@@ -90,6 +90,7 @@ void TweenPool::PrepareSequence(std::uint32_t slot) {
     SequenceData& s = _sequences[Rec(slot).sequence];
     s.duration = TimelineLength(slot);
     s.cursor = -1;
+    s.pending = kNoEntry;
     s.loop = 0;
     SetDuration(slot, s.duration);
 }
@@ -119,7 +120,14 @@ bool TweenPool::Sweep(std::uint32_t slot, float to) {
             // on from here.
             s.cursor = std::max(s.cursor, e.position);
             if (e.slot == kNoSlot) {
-                if (from < e.position) Invoke(e.callback);
+                // Entries from `pending` on were not reached yet by a sweep whose callback moved
+                // the timeline on (a completion), even where they share the cursor's position.
+                if (from < e.position || k >= s.pending) {
+                    const std::size_t outer = s.pending;
+                    s.pending = k + 1;
+                    Invoke(e.callback);
+                    if (Same(slot, generation)) s.pending = outer;
+                }
             } else {
                 if (!Same(e.slot, e.generation)) continue;
                 Record& child = Rec(e.slot);
@@ -128,7 +136,13 @@ bool TweenPool::Sweep(std::uint32_t slot, float to) {
                     MarkDead(e.slot);
                     continue;
                 }
-                Render(e.slot, to - e.position - child.delay);
+                // A part whose span ends by `to` ends now, whatever the rounding of the
+                // subtraction: the timeline's length is the same sum, so the last part always
+                // reaches its end value and its completion.
+                float local = to - e.position - child.delay;
+                if (e.position + Span(e.slot) <= to)
+                    local = std::max(local, child.duration * static_cast<float>(std::max(child.loops, 1)));
+                Render(e.slot, local);
             }
             if (!Same(slot, generation)) return false;
         }

@@ -101,6 +101,7 @@ Sequence TweenPool::CreateSequence() {
     s.entries.clear();
     s.duration = s.lastStart = 0;
     s.cursor = -1;
+    s.pending = kNoEntry;
     s.loop = 0;
     r.ease = Ease::Linear;
     return Sequence(slot, r.generation);
@@ -225,6 +226,7 @@ void TweenPool::SetCallback(const Tween& tween, Hook hook, std::function<void()>
     Record* r = Find(tween);
     if (!r) return;
     (hook == Hook::Start ? r->onStart : hook == Hook::Update ? r->onUpdate : r->onComplete) = std::move(callback);
+    ++r->callbackSets;
     RefreshFast(tween._slot);
 }
 
@@ -357,6 +359,18 @@ void TweenPool::Invoke(std::function<void()>& callback) {
     } catch (...) {
         Log::Error("Exception in a tween callback: unknown exception");
     }
+}
+
+void TweenPool::InvokeKept(std::uint32_t slot, std::function<void()> Record::*hook) {
+    Record& r = Rec(slot);
+    const std::uint32_t generation = r.generation;
+    const std::uint32_t sets = r.callbackSets;
+    std::function<void()> callback = std::move(r.*hook);
+    r.*hook = nullptr;
+    Invoke(callback);
+    if (!Same(slot, generation) || r.callbackSets != sets) return;
+    r.*hook = std::move(callback);
+    RefreshFast(slot);
 }
 
 // --- The clock --------------------------------------------------------------------------------
@@ -500,7 +514,7 @@ void TweenPool::Render(std::uint32_t slot, float time, bool complete) {
     Write(slot, p, loop);
     if (!Same(slot, generation)) return;
     if (r.onUpdate) {
-        Invoke(r.onUpdate);
+        InvokeKept(slot, &Record::onUpdate);
         if (!Same(slot, generation)) return;
     }
     if (!done) return;
@@ -508,7 +522,7 @@ void TweenPool::Render(std::uint32_t slot, float time, bool complete) {
         Finish(slot);
     } else if (!r.passDone) {
         r.passDone = true;
-        if (r.onComplete) Invoke(r.onComplete);
+        if (r.onComplete) InvokeKept(slot, &Record::onComplete);
     }
 }
 
@@ -516,6 +530,12 @@ void TweenPool::Write(std::uint32_t slot, const Progress& p, int loop) {
     Record& r = Rec(slot);
     switch (r.kind) {
         case Kind::DirectFloat: {
+            // The float lives in the target: once that is gone (also from inside a callback, or
+            // before a looping sequence rewinds a finished part) the tween ends unwritten.
+            if (!TargetAlive(r)) {
+                MarkDead(slot);
+                break;
+            }
             const Hot& h = _hot[slot];
             *h.direct = p.landing == Landing::End     ? r.directEnd
                         : p.landing == Landing::Start ? h.start
@@ -523,6 +543,10 @@ void TweenPool::Write(std::uint32_t slot, const Progress& p, int loop) {
             break;
         }
         case Kind::Driver:
+            if (!TargetAlive(r)) {
+                MarkDead(slot);
+                break;
+            }
             if (r.driver.get()) r.driver.get()->Apply(p);
             break;
         case Kind::Sequence: RenderSequence(slot, loop, p.eased * r.duration); break;

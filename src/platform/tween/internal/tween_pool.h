@@ -56,6 +56,7 @@ struct Record {
     bool hasTarget = false;
     bool passDone = false;  // in a sequence: reached its end in the current forward pass
     bool completing = false;  // inside Complete: a second Complete from a callback does nothing
+    std::uint32_t callbackSets = 0;  // counts SetCallback calls, to tell a replaced callback
     Kind kind = Kind::Empty;
     LoopType loopType = LoopType::Restart;
     UpdateType update = UpdateType::Normal;
@@ -81,11 +82,14 @@ struct SequenceEntry {
     std::function<void()> callback;
 };
 
+inline constexpr std::size_t kNoEntry = std::numeric_limits<std::size_t>::max();
+
 struct SequenceData {
     std::vector<SequenceEntry> entries;  // by position; equal positions in insertion order
     float duration = 0;
     float lastStart = 0;  // position of the most recently placed tween, for Join
     float cursor = -1;    // timeline point last swept to; -1 before the first sweep of a loop
+    std::size_t pending = kNoEntry;  // while a callback runs: the index of the entry after it
     int loop = 0;
 };
 
@@ -164,6 +168,9 @@ private:
     void Free(std::uint32_t slot);
     void Compact(UpdateType type);
     void Invoke(std::function<void()>& callback);
+    // Runs a callback that stays with its tween, held aside while it runs: it may replace or
+    // clear itself without freeing the closure that is running.
+    void InvokeKept(std::uint32_t slot, std::function<void()> tween_detail::Record::*hook);
 
     // Sequences (sequence.cpp).
     float Span(std::uint32_t slot) const;  // delay and every loop
