@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 // tweeny needs these before its own header on GCC 12.
-#include <array>
-#include <cstdint>
 #include <tweeny/tweeny.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -50,14 +50,16 @@ std::unique_ptr<engine::Engine> MakeEngine() {
 
 float StartOf(std::size_t i) { return static_cast<float>(i % 97); }
 
-void BM_Ours(benchmark::State& state) {
+// Steps n running tweens of our engine, each made by `make(value)` on its own float.
+template <class Make>
+void StepOurs(benchmark::State& state, Make make) {
     const auto n = static_cast<std::size_t>(state.range(0));
     auto engine = MakeEngine();
     engine::Tweens& tweens = engine::Tweens::Instance();
     std::vector<float> values(n);
     for (std::size_t i = 0; i < n; ++i) {
         values[i] = StartOf(i);
-        engine::Tweens::To(values[i], values[i] + 100, kDuration);  // OutQuad: the default
+        make(values[i]);
     }
     tweens.Advance(engine::UpdateType::Normal, kStep);  // the start
     for (auto _ : state) {
@@ -68,23 +70,16 @@ void BM_Ours(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
 
+void BM_Ours(benchmark::State& state) {
+    // OutQuad: the default.
+    StepOurs(state, [](float& value) { engine::Tweens::To(value, value + 100, kDuration); });
+}
+
 void BM_OursThroughSetters(benchmark::State& state) {
-    const auto n = static_cast<std::size_t>(state.range(0));
-    auto engine = MakeEngine();
-    engine::Tweens& tweens = engine::Tweens::Instance();
-    std::vector<float> values(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        values[i] = StartOf(i);
-        float* v = &values[i];
-        engine::Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, values[i] + 100, kDuration);
-    }
-    tweens.Advance(engine::UpdateType::Normal, kStep);
-    for (auto _ : state) {
-        tweens.Advance(engine::UpdateType::Normal, kStep);
-        benchmark::DoNotOptimize(values.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+    StepOurs(state, [](float& value) {
+        float* v = &value;
+        engine::Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, value + 100, kDuration);
+    });
 }
 
 void BM_Tweeny(benchmark::State& state) {
@@ -182,8 +177,8 @@ public:
         for (const auto& [n, ours] : _times["BM_Ours"]) {
             const double tweeny = _times["BM_Tweeny"][n], floor = _times["BM_Floor"][n];
             const double setters = _times["BM_OursThroughSetters"][n];
-            std::printf("%10ld %16.2f %16.2f %22.2f\n", n, ours > 0 ? tweeny / ours : 0.0, floor > 0 ? ours / floor : 0.0,
-                        floor > 0 ? setters / floor : 0.0);
+            std::printf("%10ld %16.2f %16.2f %22.2f\n", n, ours > 0 ? tweeny / ours : 0.0,
+                        floor > 0 ? ours / floor : 0.0, floor > 0 ? setters / floor : 0.0);
         }
     }
 

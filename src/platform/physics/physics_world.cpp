@@ -81,8 +81,12 @@ void PhysicsWorld::Unregister(Collider& c) {
     last->_slot = c._slot;
     _colliders.pop_back();
     c._registration = 0;
-    // Its pairs end here, silently; erase keeps the list sorted.
-    std::erase_if(_pairs, [id](const Pair& p) { return p.lo == id || p.hi == id; });
+    EndPairsOf(id);
+}
+
+void PhysicsWorld::EndPairsOf(std::uint64_t registration) {
+    // Silently; erase keeps the list sorted.
+    std::erase_if(_pairs, [registration](const Pair& p) { return p.lo == registration || p.hi == registration; });
 }
 
 void PhysicsWorld::Detach(const Rigidbody& body) {
@@ -101,7 +105,7 @@ void PhysicsWorld::Detach(const Rigidbody& body) {
         const std::uint64_t id = c->_registration;
         // A new registration also stops the events of this pass that are still to be told.
         c->_registration = _nextRegistration++;
-        std::erase_if(_pairs, [id](const Pair& p) { return p.lo == id || p.hi == id; });
+        EndPairsOf(id);
     }
 }
 

@@ -84,6 +84,8 @@ private:
     // The body is switching off: the colliders that moved with it end their pairs silently,
     // as if they had left the world, and come back under a fresh registration.
     void Detach(const Rigidbody& body);
+    // Ends every pair of the collider registered as `registration`, without callbacks.
+    void EndPairsOf(std::uint64_t registration);
 
     void Integrate(float deltaTime);
     void Depenetrate();

@@ -7,21 +7,12 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/tinted.h"
 
 namespace engine {
 
-// Colour shared by every shape, with the color()/alpha() pair that colour and fade tweens drive.
-class ShapeRenderer : public Component {
-public:
-    Color color() const { return _color; }
-    void SetColor(Color color) { _color = color; }
-    float alpha() const { return _color.a; }
-    // Changes the opacity only.
-    void SetAlpha(float alpha) { _color.a = alpha; }
-
-private:
-    Color _color = Color::white();
-};
+// Base of every shape; its colour is what colour and fade tweens drive.
+class ShapeRenderer : public Component, public Tinted {};
 
 // An arc of a ring from AngRadiansStart to AngRadiansEnd, counter-clockwise from the local +x
 // axis. Start 0 and end 2π draw the whole ring; end = start draws nothing. Angles are kept as

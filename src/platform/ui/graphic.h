@@ -1,30 +1,19 @@
 #pragma once
-// Coloured things on a screen canvas or in the world. Every one of them offers color()/SetColor
-// and alpha()/SetAlpha, which the tween engine's colour and fade tweens drive. Colour channels are
-// nominally 0..1; values outside (an overshooting tween) are kept and left for the drawing to
-// clamp.
+// Coloured things on a screen canvas or in the world; each carries its colour as a Tinted.
 
 #include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/tinted.h"
 
 namespace engine {
 
 // Base of the screen interface's drawn elements.
-class Graphic : public Component {
+class Graphic : public Component, public Tinted {
 public:
     // Takes touches (for buttons on this object) when set.
     bool raycastTarget = true;
-
-    Color color() const { return _color; }
-    void SetColor(Color color) { _color = color; }
-    float alpha() const { return _color.a; }
-    // Changes the opacity only; red, green and blue stay.
-    void SetAlpha(float alpha) { _color.a = alpha; }
-
-private:
-    Color _color = Color::white();
 };
 
 // A sprite on a canvas, whole or partly filled (progress bars, radial timers).
@@ -48,19 +37,11 @@ private:
 
 // A sprite placed in the world (signs, markers, icons over machines), drawn facing its
 // transform's forward.
-class SpriteDisplay final : public Component {
+class SpriteDisplay final : public Component, public Tinted {
 public:
     std::string sprite;  // empty shows nothing
     int sortingOrder = 0;
     bool flipX = false, flipY = false;
-
-    Color color() const { return _color; }
-    void SetColor(Color color) { _color = color; }
-    float alpha() const { return _color.a; }
-    void SetAlpha(float alpha) { _color.a = alpha; }
-
-private:
-    Color _color = Color::white();
 };
 
 }  // namespace engine
