@@ -49,15 +49,16 @@ void DynamicTrigger::DestroySelfAndCollider() {
     engine().Destroy(*this);
 }
 
-void DynamicTrigger::OnTriggerEnter(Collider& other) {
+void DynamicTrigger::OnTriggerEnter(Collider& other, Collider& own) {
     auto* listener = other.gameObject().GetComponent<DynamicTriggerListener>();
     if (!listener) return;
     DropEnded();
     // The same contact entering again has been ended silently on the way (the zone's object went
     // off and on while this component was off, say): its old entry goes.
-    std::erase_if(_intersectingListeners, [&](const Entry& e) { return e.listener == listener && e.body == &other; });
+    std::erase_if(_intersectingListeners,
+                  [&](const Entry& e) { return e.listener == listener && e.body == &other && e.zone == &own; });
     // Listed also while not tracking, so that switching the zone on reports it entering.
-    _intersectingListeners.push_back({listener, &other});
+    _intersectingListeners.push_back({listener, &other, &own});
     if (_isTracking) Tell(*listener, Report::Enter);
 }
 
@@ -69,13 +70,14 @@ void DynamicTrigger::OnTriggerStay(Collider& /*other*/) {
     TellAll(Report::Stay);
 }
 
-void DynamicTrigger::OnTriggerExit(Collider& other) {
+void DynamicTrigger::OnTriggerExit(Collider& other, Collider& own) {
     auto* listener = other.gameObject().GetComponent<DynamicTriggerListener>();
     if (!listener) return;
     auto& list = _intersectingListeners;
     // The entry of this very contact, else the listener's first.
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const Entry& e) { return e.listener == listener && e.body == &other; });
+    auto it = std::find_if(list.begin(), list.end(), [&](const Entry& e) {
+        return e.listener == listener && e.body == &other && e.zone == &own;
+    });
     if (it == list.end())
         it = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.listener == listener; });
     if (it == list.end()) return;
@@ -123,10 +125,9 @@ void DynamicTrigger::DropDestroyed() {
 void DynamicTrigger::DropEnded() {
     if (_intersectingListeners.empty()) return;
     const auto* world = engine().FindService<engine::PhysicsWorld>();
-    const std::vector<Collider*> zone = gameObject().GetComponentsInChildren<Collider>(true);
     std::erase_if(_intersectingListeners, [&](const Entry& e) {
         const Collider* body = e.body.get();
-        if (!e.listener || !body || !world) return true;
-        return std::none_of(zone.begin(), zone.end(), [&](const Collider* c) { return world->InContact(*c, *body); });
+        const Collider* zone = e.zone.get();
+        return !e.listener || !body || !zone || !world || !world->InContact(*zone, *body);
     });
 }

@@ -63,6 +63,7 @@ private:
     struct Entry {
         engine::Handle<DynamicTriggerListener> listener;
         engine::Handle<engine::Collider> body;
+        engine::Handle<engine::Collider> zone;  // the zone's collider of the contact
     };
     enum class Report { Enter, Stay, Exit };
 
@@ -72,9 +73,9 @@ private:
     void OnDestroy() override;
 
     // The zone's contacts (also while this component is switched off).
-    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerEnter(engine::Collider& other, engine::Collider& own) override;
     void OnTriggerStay(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other, engine::Collider& own) override;
     // The zone's object has gone out of the world (switched off): the engine has ended its
     // contacts silently and will report the bodies still inside when it is back.
     void LeftWorld();

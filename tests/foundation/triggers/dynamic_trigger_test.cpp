@@ -138,6 +138,20 @@ TEST_F(DynamicTriggerTest, AListenerHearsEnterStayAndExitOncePerOwnTriggerCollid
     EXPECT_EQ(zone.ListenerCount(), 0);
 }
 
+TEST_F(DynamicTriggerTest, ABodyTouchingTwoOfTheZonesCollidersIsListedOncePerContact) {
+    DynamicTrigger& zone = Zone();
+    GameObject& player = Body("Player", {1.5f, 0, 0});  // between A (up to x = 1) and B (from x = 2)
+    player.GetComponent<SphereCollider>()->radius = 0.75f;
+    Step();
+    EXPECT_EQ(Take(), (Strings{"Player.Enter(A)", "Player.Enter(B)", "Player.Enter(A)", "Player.Enter(B)"}));
+    EXPECT_EQ(zone.ListenerCount(), 2);
+
+    player.transform().SetPosition(kOutside);
+    Step();
+    EXPECT_EQ(Take(), (Strings{"Player.Exit(A)", "Player.Exit(B)", "Player.Exit(A)", "Player.Exit(B)"}));
+    EXPECT_EQ(zone.ListenerCount(), 0);
+}
+
 TEST_F(DynamicTriggerTest, SwitchingTheZoneOffAndOnTellsAListenerInsideOncePerOwnCollider) {
     for (Switch how : {Switch::Component, Switch::Object, Switch::ComponentThenObject}) {
         SCOPED_TRACE(Name(how));
