@@ -33,7 +33,8 @@ void ResourceDataStore::StoreData(std::string_view filePath, std::string_view da
     if (!engine::Files::CreateDirectory(std::string(DataDirectory)))
         throw std::runtime_error("Cannot create the folder " + std::string(DataDirectory));
     const std::string folder = GetDataDirectory(filePath);
-    if (!folder.empty() && !engine::Files::CreateDirectory(folder)) throw std::runtime_error("Cannot create the folder " + folder);
+    if (!folder.empty() && !engine::Files::CreateDirectory(folder))
+        throw std::runtime_error("Cannot create the folder " + folder);
     if (!engine::Files::WriteAllText(full, data)) throw std::runtime_error("Cannot write " + full);
 }
 
@@ -79,7 +80,9 @@ EditorConfigData ConfigOrEmpty() {
 }
 }  // namespace
 
-std::optional<EditorConfigData> EditorConfigManager::GetConfig() { return JsonDataStore::GetData<EditorConfigData>(ConfigFileName); }
+std::optional<EditorConfigData> EditorConfigManager::GetConfig() {
+    return JsonDataStore::GetData<EditorConfigData>(ConfigFileName);
+}
 
 void EditorConfigManager::SetConfig(const EditorConfigData& data) { JsonDataStore::StoreData(ConfigFileName, data); }
 

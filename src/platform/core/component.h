@@ -74,7 +74,7 @@ private:
     bool _started = false;
     bool _destroyRequested = false;
     bool _destroying = false;
-    std::uint8_t _defaultHooks = 0;  // per-frame hooks found to be left at their defaults
+    std::uint8_t _defaultHooks = 0;             // per-frame hooks found to be left at their defaults
     std::int32_t _hookIndex[3] = {-1, -1, -1};  // place in the engine's per-frame lists
 };
 

@@ -77,7 +77,8 @@ Engine& Engine::Current() {
 Engine* Engine::TryCurrent() { return s_current; }
 
 KeyValueStore& Engine::store() {
-    if (!_store) _store = std::make_unique<KeyValueStore>(Files::Combine(_settings.persistentDataPath, _settings.storeFileName));
+    if (!_store)
+        _store = std::make_unique<KeyValueStore>(Files::Combine(_settings.persistentDataPath, _settings.storeFileName));
     return *_store;
 }
 
@@ -107,13 +108,15 @@ void Engine::ForEachService(const char* what, F&& f) {
         const std::size_t before = _serviceOrder.size();
         Guard(what, nullptr, [&] { f(s); });
         if (_serviceOrder.size() != before)
-            i = static_cast<std::size_t>(std::find(_serviceOrder.begin(), _serviceOrder.end(), s) - _serviceOrder.begin());
+            i = static_cast<std::size_t>(std::find(_serviceOrder.begin(), _serviceOrder.end(), s) -
+                                         _serviceOrder.begin());
     }
 }
 
 void Engine::Step(float deltaTime) {
     if (!std::isfinite(deltaTime)) {
-        Log::Warning("Frame time " + std::to_string(deltaTime) + " is not a number of seconds; the frame takes no time");
+        Log::Warning("Frame time " + std::to_string(deltaTime) +
+                     " is not a number of seconds; the frame takes no time");
         deltaTime = 0;
     }
     if (deltaTime < 0) deltaTime = 0;
@@ -201,13 +204,22 @@ void Engine::RunHooks(HookKind kind) {
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = list.items[i];
         if (!c || !c->_started) continue;
-        Guard(kind == kUpdate ? "Update" : kind == kFixedUpdate ? "FixedUpdate" : "LateUpdate", c, [&] {
-            switch (kind) {
-                case kUpdate: c->Update(); break;
-                case kFixedUpdate: c->FixedUpdate(); break;
-                case kLateUpdate: c->LateUpdate(); break;
-            }
-        });
+        Guard(kind == kUpdate        ? "Update"
+              : kind == kFixedUpdate ? "FixedUpdate"
+                                     : "LateUpdate",
+              c, [&] {
+                  switch (kind) {
+                      case kUpdate:
+                          c->Update();
+                          break;
+                      case kFixedUpdate:
+                          c->FixedUpdate();
+                          break;
+                      case kLateUpdate:
+                          c->LateUpdate();
+                          break;
+                  }
+              });
         if (list.items[i] != c) continue;  // the hook destroyed or switched off its component
         if ((c->_defaultHooks & bit) && c->_hookIndex[kind] >= 0) {
             list.items[static_cast<std::size_t>(c->_hookIndex[kind])] = nullptr;
@@ -356,7 +368,8 @@ void Engine::Adopt(GameObject& go, Scene& scene) {
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     if (parent && parent->_gameObject->_destroying) {
         Log::Warning("Cannot create " + name + " under " + parent->_gameObject->name +
-                     " while that is being destroyed; it is made at the scene root", parent->_gameObject);
+                         " while that is being destroyed; it is made at the scene root",
+                     parent->_gameObject);
         parent = nullptr;
     }
     GameObject& go = NewObject(std::move(name), *_activeScene, parent);
@@ -407,7 +420,8 @@ GameObject& Engine::CloneTree(const GameObject& original, Scene& scene, Transfor
         remap[c.get()] = cc.get();
         copy._components.push_back(std::move(cc));
     }
-    for (Transform* child : original._transform._children) CloneTree(*child->_gameObject, scene, &copy._transform, remap);
+    for (Transform* child : original._transform._children)
+        CloneTree(*child->_gameObject, scene, &copy._transform, remap);
     return copy;
 }
 
@@ -536,7 +550,8 @@ void Engine::DestroyNow(GameObject& root) {
             }
     // Detach the root from its parent, or from its scene's list.
     Transform& rt = root._transform;
-    auto& siblings = rt._parent ? rt._parent->_children : (root._isTemplate ? root._scene->_templates : root._scene->_roots);
+    auto& siblings =
+        rt._parent ? rt._parent->_children : (root._isTemplate ? root._scene->_templates : root._scene->_roots);
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &rt), siblings.end());
     // Free children first; each object leaves the store by swapping with the last one.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
@@ -672,7 +687,8 @@ void Engine::PerformLoad(int index) {
     scene._building = true;
     const std::size_t keptBefore = _keptScene->_roots.size();
     Guard("scene builder", nullptr, [&] {
-        if (_sceneTable[static_cast<std::size_t>(index)].builder) _sceneTable[static_cast<std::size_t>(index)].builder(*this, scene);
+        if (_sceneTable[static_cast<std::size_t>(index)].builder)
+            _sceneTable[static_cast<std::size_t>(index)].builder(*this, scene);
     });
     scene._building = false;
     // Everything the builder made (kept objects included) wakes up now, in creation order: every

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-GameObject::GameObject(Engine& engine, std::string name_) : name(std::move(name_)), _engine(&engine), _transform(*this) {}
+GameObject::GameObject(Engine& engine, std::string name_)
+    : name(std::move(name_)), _engine(&engine), _transform(*this) {}
 
 GameObject::~GameObject() = default;
 

@@ -27,7 +27,9 @@ void Input::BeginFrame() {
                 _held = true;
                 _position = e.position;
                 break;
-            case Kind::PointerMove: _position = e.position; break;
+            case Kind::PointerMove:
+                _position = e.position;
+                break;
             case Kind::PointerUp:
                 if (_held) _up = true;
                 _held = false;

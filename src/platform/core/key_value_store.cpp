@@ -35,7 +35,8 @@ bool IsUtf8(std::string_view text) {
         }
         std::size_t len = 0;
         unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (b >= 0xC2 && b <= 0xDF) len = 2;
+        if (b >= 0xC2 && b <= 0xDF)
+            len = 2;
         else if (b >= 0xE0 && b <= 0xEF) {
             len = 3;
             if (b == 0xE0) lo = 0xA0;
@@ -103,7 +104,8 @@ void KeyValueStore::Load() {
     const std::string aside = AsideName(_path);
     const bool moved = Files::Move(_path, aside);
     Log::Error("Key-value store " + _path + " is corrupt (" + problem + "); " +
-               (moved ? "kept it as " + aside : std::string("could not move it aside")) + " and starting from defaults");
+               (moved ? "kept it as " + aside : std::string("could not move it aside")) +
+               " and starting from defaults");
 }
 
 int KeyValueStore::GetInt(std::string_view key, int def) const {
@@ -155,7 +157,8 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     if (!IsUtf8(value)) {
-        Log::Warning("Key-value store: refused to store text that is not valid UTF-8 under \"" + std::string(key) + "\"");
+        Log::Warning("Key-value store: refused to store text that is not valid UTF-8 under \"" + std::string(key) +
+                     "\"");
         return;
     }
     Set(key, std::string(value));
@@ -178,12 +181,15 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Save() {
     if (!_dirty) return true;
-    nlohmann::json doc = {{kInts, nlohmann::json::object()}, {kFloats, nlohmann::json::object()},
-                          {kStrings, nlohmann::json::object()}};
+    nlohmann::json doc = {
+        {kInts, nlohmann::json::object()}, {kFloats, nlohmann::json::object()}, {kStrings, nlohmann::json::object()}};
     for (const auto& [key, value] : _values) {
-        if (const int* i = std::get_if<int>(&value)) doc[kInts][key] = *i;
-        else if (const float* f = std::get_if<float>(&value)) doc[kFloats][key] = *f;
-        else doc[kStrings][key] = std::get<std::string>(value);
+        if (const int* i = std::get_if<int>(&value))
+            doc[kInts][key] = *i;
+        else if (const float* f = std::get_if<float>(&value))
+            doc[kFloats][key] = *f;
+        else
+            doc[kStrings][key] = std::get<std::string>(value);
     }
     const std::string folder = std::filesystem::path(_path).parent_path().string();
     if (!folder.empty() && !Files::CreateDirectory(folder)) {

@@ -50,8 +50,6 @@ Vector3 onUnitSphere() {
     }
 }
 
-Quaternion rotation() {
-    return Quaternion::Euler(Range(0.0f, 360.0f), Range(0.0f, 360.0f), Range(0.0f, 360.0f));
-}
+Quaternion rotation() { return Quaternion::Euler(Range(0.0f, 360.0f), Range(0.0f, 360.0f), Range(0.0f, 360.0f)); }
 
 }  // namespace engine::Random

@@ -6,13 +6,13 @@
 namespace engine {
 
 struct TimeState {
-    float deltaTime = 0;          // scaled time of this frame; the step time inside physics steps
-    float unscaledDeltaTime = 0;  // this frame's real time
-    float fixedDeltaTime = 0.02f; // physics step, in scaled seconds
+    float deltaTime = 0;                   // scaled time of this frame; the step time inside physics steps
+    float unscaledDeltaTime = 0;           // this frame's real time
+    float fixedDeltaTime = 0.02f;          // physics step, in scaled seconds
     float maximumDeltaTime = 1.0f / 3.0f;  // cap on the scaled time that physics steps catch up per frame
     float timeScale = 1;
-    double time = 0;              // scaled seconds since the engine started
-    double fixedTime = 0;         // scaled seconds of completed physics steps
+    double time = 0;       // scaled seconds since the engine started
+    double fixedTime = 0;  // scaled seconds of completed physics steps
     double unscaledTime = 0;
     std::int64_t frameCount = 0;  // frames begun so far
     bool inFixedStep = false;

@@ -82,13 +82,17 @@ void Transform::Translate(Vector3 delta, Space space) {
 
 void Transform::Rotate(Vector3 euler, Space space) {
     Quaternion q = Quaternion::Euler(euler);
-    if (space == Space::Self) SetLocalRotation(_localRotation * q);
-    else SetRotation(q * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(_localRotation * q);
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::Rotate(Vector3 axis, float degrees, Space space) {
-    if (space == Space::Self) SetLocalRotation(_localRotation * Quaternion::AngleAxis(degrees, axis));
-    else SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(_localRotation * Quaternion::AngleAxis(degrees, axis));
+    else
+        SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
 }
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
@@ -126,9 +130,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     _parent = parent;
     Scene* scene = parent ? parent->_gameObject->_scene : go._scene;
-    if (parent) parent->_children.push_back(this);
-    else if (go._isTemplate) scene->_templates.push_back(this);
-    else scene->_roots.push_back(this);
+    if (parent)
+        parent->_children.push_back(this);
+    else if (go._isTemplate)
+        scene->_templates.push_back(this);
+    else
+        scene->_roots.push_back(this);
     go.engine().Adopt(go, *scene);
 
     _dirty = false;  // re-derive below against the new parent

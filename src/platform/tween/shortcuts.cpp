@@ -58,9 +58,15 @@ Vector3 All(float v) { return {v, v, v}; }
 }  // namespace
 
 Tween DOMove(Transform& t, Vector3 end, float duration) { return Drive(t, duration, Channel::Position, end); }
-Tween DOMoveX(Transform& t, float end, float duration) { return Drive(t, duration, Channel::PositionAxis, {end, 0, 0}, 0); }
-Tween DOMoveY(Transform& t, float end, float duration) { return Drive(t, duration, Channel::PositionAxis, {end, 0, 0}, 1); }
-Tween DOMoveZ(Transform& t, float end, float duration) { return Drive(t, duration, Channel::PositionAxis, {end, 0, 0}, 2); }
+Tween DOMoveX(Transform& t, float end, float duration) {
+    return Drive(t, duration, Channel::PositionAxis, {end, 0, 0}, 0);
+}
+Tween DOMoveY(Transform& t, float end, float duration) {
+    return Drive(t, duration, Channel::PositionAxis, {end, 0, 0}, 1);
+}
+Tween DOMoveZ(Transform& t, float end, float duration) {
+    return Drive(t, duration, Channel::PositionAxis, {end, 0, 0}, 2);
+}
 Tween DOLocalMove(Transform& t, Vector3 end, float duration) { return Drive(t, duration, Channel::LocalPosition, end); }
 Tween DOLocalMoveX(Transform& t, float end, float duration) {
     return Drive(t, duration, Channel::LocalPositionAxis, {end, 0, 0}, 0);

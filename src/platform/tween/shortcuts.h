@@ -48,18 +48,18 @@ Tween DOPunchScale(Transform& transform, Vector3 punch, float duration, int vibr
 // number shakes every axis), each heading roughly back the way the last came and straying by up
 // to `randomness` degrees (0..180). With `fadeOut` the offsets shrink to nothing; either way the
 // shake ends exactly at the start. Same spaces as the punches.
-Tween DOShakePosition(Transform& transform, float duration, float strength, int vibrato = 10,
-                      float randomness = 90, bool fadeOut = true);
-Tween DOShakePosition(Transform& transform, float duration, Vector3 strength, int vibrato = 10,
-                      float randomness = 90, bool fadeOut = true);
-Tween DOShakeRotation(Transform& transform, float duration, float strength, int vibrato = 10,
-                      float randomness = 90, bool fadeOut = true);
-Tween DOShakeRotation(Transform& transform, float duration, Vector3 strength, int vibrato = 10,
-                      float randomness = 90, bool fadeOut = true);
+Tween DOShakePosition(Transform& transform, float duration, float strength, int vibrato = 10, float randomness = 90,
+                      bool fadeOut = true);
+Tween DOShakePosition(Transform& transform, float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
+                      bool fadeOut = true);
+Tween DOShakeRotation(Transform& transform, float duration, float strength, int vibrato = 10, float randomness = 90,
+                      bool fadeOut = true);
+Tween DOShakeRotation(Transform& transform, float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
+                      bool fadeOut = true);
 Tween DOShakeScale(Transform& transform, float duration, float strength, int vibrato = 10, float randomness = 90,
                    bool fadeOut = true);
-Tween DOShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato = 10,
-                   float randomness = 90, bool fadeOut = true);
+Tween DOShakeScale(Transform& transform, float duration, Vector3 strength, int vibrato = 10, float randomness = 90,
+                   bool fadeOut = true);
 
 // A straight move of the world position to `end` (the tween's easing) with `numJumps` hops of
 // `jumpPower` world units on top (evenly spaced in time), ending exactly at `end`.
@@ -82,9 +82,13 @@ concept HasAlpha = requires(T& t, float a) {
 namespace tween_detail {
 struct ColorAccess {
     template <class T>
-    static Color Get(T& t) { return t.color(); }
+    static Color Get(T& t) {
+        return t.color();
+    }
     template <class T>
-    static void Set(T& t, Color c) { t.SetColor(c); }
+    static void Set(T& t, Color c) {
+        t.SetColor(c);
+    }
 };
 // Opacity: the alpha of its own where there is one, else the colour's alpha channel (the colour
 // channels are left as they are at each step).
@@ -133,8 +137,7 @@ private:
 }  // namespace tween_detail
 
 template <class T>
-    requires HasColor<T>
-Tween DOColor(T& target, Color end, float duration) {
+requires HasColor<T> Tween DOColor(T& target, Color end, float duration) {
     static_assert(std::derived_from<T, Object>, "DOColor animates an engine object");
     Tween tween = Tweens::Instance().MakeDriven<tween_detail::MemberDriver<T, Color, tween_detail::ColorAccess>>(
         duration, target, end);
@@ -142,8 +145,7 @@ Tween DOColor(T& target, Color end, float duration) {
 }
 
 template <class T>
-    requires(HasAlpha<T> || HasColor<T>)
-Tween DOFade(T& target, float endAlpha, float duration) {
+requires(HasAlpha<T> || HasColor<T>) Tween DOFade(T& target, float endAlpha, float duration) {
     static_assert(std::derived_from<T, Object>, "DOFade animates an engine object");
     Tween tween = Tweens::Instance().MakeDriven<tween_detail::MemberDriver<T, float, tween_detail::AlphaAccess>>(
         duration, target, endAlpha);

@@ -106,7 +106,8 @@ Sequence& Sequence::Join(Tween tween) {
 }
 
 Sequence& Sequence::Insert(float time, Tween tween) {
-    if (TweenPool* pool = Tweens::CurrentPool()) pool->SequenceAdd(*this, TweenPool::Place::Insert, time, &tween, nullptr);
+    if (TweenPool* pool = Tweens::CurrentPool())
+        pool->SequenceAdd(*this, TweenPool::Place::Insert, time, &tween, nullptr);
     return *this;
 }
 

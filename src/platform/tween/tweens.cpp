@@ -15,7 +15,8 @@ public:
     explicit FixedStepTweens(Engine& engine) : _engine(engine) {}
     int Order() const override { return -100; }
     void FixedStep() override {
-        if (Tweens* tweens = _engine.FindService<Tweens>()) tweens->Advance(UpdateType::Fixed, _engine.time().fixedDeltaTime);
+        if (Tweens* tweens = _engine.FindService<Tweens>())
+            tweens->Advance(UpdateType::Fixed, _engine.time().fixedDeltaTime);
     }
 
 private:
@@ -55,7 +56,9 @@ Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> sette
     return To<Color>(std::move(getter), std::move(setter), end, duration, LerpPlugin<Color>{});
 }
 
-Tween Tweens::To(float& value, float end, float duration) { return Instance()._pool->CreateDirect(value, end, duration); }
+Tween Tweens::To(float& value, float end, float duration) {
+    return Instance()._pool->CreateDirect(value, end, duration);
+}
 
 Tween Tweens::Delay(float seconds) { return Instance()._pool->CreateEmpty(seconds); }
 

@@ -49,11 +49,11 @@ struct PluginArgs {
     const T& start;   // the start value (read at the start, after StartValue)
     const T& change;  // Change(start, end)
     const T& end;
-    float eased;      // 0 at the start of the loop, 1 at its end; may leave 0..1 (Back, Elastic)
+    float eased;  // 0 at the start of the loop, 1 at its end; may leave 0..1 (Back, Elastic)
     float overshootOrAmplitude;
-    float period;     // Elastic period in fractions of the duration; 0 for the curve's default
-    float elapsed;    // seconds into this loop
-    float duration;   // seconds of one loop
+    float period;    // Elastic period in fractions of the duration; 0 for the curve's default
+    float elapsed;   // seconds into this loop
+    float duration;  // seconds of one loop
 };
 
 template <class P, class T>
@@ -94,7 +94,8 @@ public:
             _change = _end - _start;
     }
     void Apply(const Progress& p) override {
-        const PluginArgs<T> args{_start, _change, _end, p.eased, p.overshootOrAmplitude, p.period, p.elapsed, p.duration};
+        const PluginArgs<T> args{_start,   _change,   _end,      p.eased, p.overshootOrAmplitude,
+                                 p.period, p.elapsed, p.duration};
         T value = _plugin.Evaluate(args);
         if (_setter) _setter(std::move(value));
     }
@@ -134,9 +135,9 @@ public:
     static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
     // A custom value tween (see the top of this file).
     template <class T, class Plugin>
-        requires TweenPlugin<Plugin, T>
-    static Tween To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
-                    const T& end, float duration, Plugin plugin);
+    requires TweenPlugin<Plugin, T>
+    static Tween To(std::type_identity_t<std::function<T()>> getter,
+                    std::type_identity_t<std::function<void(T)>> setter, const T& end, float duration, Plugin plugin);
     // A float written in place. The float must outlive the tween: give the tween the owning
     // object as its target so that the tween dies with it.
     static Tween To(float& value, float end, float duration);
@@ -184,11 +185,11 @@ Tween Tweens::MakeDriven(float duration, Args&&... args) {
 }
 
 template <class T, class Plugin>
-    requires TweenPlugin<Plugin, T>
-Tween Tweens::To(std::type_identity_t<std::function<T()>> getter, std::type_identity_t<std::function<void(T)>> setter,
-                 const T& end, float duration, Plugin plugin) {
+requires TweenPlugin<Plugin, T> Tween Tweens::To(std::type_identity_t<std::function<T()>> getter,
+                                                 std::type_identity_t<std::function<void(T)>> setter, const T& end,
+                                                 float duration, Plugin plugin) {
     return Instance().MakeDriven<tween_detail::PluginDriver<T, Plugin>>(duration, std::move(getter), std::move(setter),
-                                                                         end, std::move(plugin));
+                                                                        end, std::move(plugin));
 }
 
 }  // namespace engine

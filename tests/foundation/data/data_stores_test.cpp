@@ -1,9 +1,10 @@
+#include "foundation/data/data_stores.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "engine_fixture.h"
-#include "foundation/data/data_stores.h"
 #include "platform/core/files.h"
 
 using namespace Utilities::Data;
@@ -30,7 +31,8 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Score, Level, Name)
 TEST_F(DataStoreTest, JsonFileNamesGainTheExtensionOnce) {
     EXPECT_EQ(JsonDataStore::GetFilePath("EditorConfig"), "JsonData/EditorConfig.json");
     EXPECT_EQ(JsonDataStore::GetFilePath("EditorConfig.json"), "JsonData/EditorConfig.json");
-    EXPECT_EQ(ResourceDataStore::GetFilePath("JsonData/EditorConfig.json"), "Assets/Resources/Data/JsonData/EditorConfig.json");
+    EXPECT_EQ(ResourceDataStore::GetFilePath("JsonData/EditorConfig.json"),
+              "Assets/Resources/Data/JsonData/EditorConfig.json");
 }
 
 TEST_F(DataStoreTest, StoringMakesTheFolderChainAndReadsBack) {
@@ -107,8 +109,10 @@ TEST_F(DataStoreTest, TheTestSceneToolsRepairABrokenConfiguration) {
         bool repaired;
     };
     const Case cases[] = {
-        {"set", [] { EditorConfigManager::SetTestScene("Level1", "Assets/Level1.unity"); },
-         {"Level1", "Assets/Level1.unity"}, true},
+        {"set",
+         [] { EditorConfigManager::SetTestScene("Level1", "Assets/Level1.unity"); },
+         {"Level1", "Assets/Level1.unity"},
+         true},
         {"clear", [] { EditorConfigManager::ClearTestScene(); }, {}, true},
         {"get", [] { EXPECT_EQ(EditorConfigManager::GetTestScene(), Scene{}); }, {}, false},
     };

@@ -19,9 +19,9 @@ protected:
 
 // References of the kinds game components hold.
 struct Links : Component {
-    Handle<GameObject> inside;     // points into the copied hierarchy
+    Handle<GameObject> inside;  // points into the copied hierarchy
     Handle<Transform> insideTransform;
-    Handle<GameObject> outside;    // points elsewhere
+    Handle<GameObject> outside;  // points elsewhere
     std::vector<Handle<Component>> list;
     int value = 0;
 };
@@ -70,8 +70,8 @@ TEST_F(CloneTest, CopyHasTheExactNameAndRunsWhileTheTemplateDoesNot) {
     Engine().Step(0.02f);
     // Only the copy's hooks ran: the label was copied along with the component.
     EXPECT_EQ(journal.lines,
-              (std::vector<std::string>{"template.Awake", "template.OnEnable", "template.Start",
-                                        "template.FixedUpdate", "template.Update", "template.LateUpdate"}));
+              (std::vector<std::string>{"template.Awake", "template.OnEnable", "template.Start", "template.FixedUpdate",
+                                        "template.Update", "template.LateUpdate"}));
 }
 
 TEST_F(CloneTest, CopyOfAnInactiveObjectWaitsUntilSwitchedOn) {
@@ -182,11 +182,13 @@ TEST_F(CloneTest, AFailedCopyLeavesNothingBehind) {
         std::function<Copy(class Engine&, GameObject&)> prepare;  // fills the template, returns the copy to try
     };
     const Case cases[] = {
-        {"uncopyable component", [](class Engine& e, GameObject& t) -> Copy {
+        {"uncopyable component",
+         [](class Engine& e, GameObject& t) -> Copy {
              auto& unique = t.AddComponent<Unique>();
              return [&e, &unique] { e.Instantiate(unique); };
          }},
-        {"copy constructor throws", [](class Engine& e, GameObject& t) -> Copy {
+        {"copy constructor throws",
+         [](class Engine& e, GameObject& t) -> Copy {
              e.CreateObject("Child", &t.transform()).AddComponent<ThrowsOnCopy>();
              return [&e, &t] { e.Instantiate(t); };
          }},

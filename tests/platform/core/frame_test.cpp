@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <limits>
-
 #include <string>
 #include <vector>
 
@@ -25,12 +24,12 @@ TEST_F(FrameTest, PhysicsStepsAccumulateFromScaledFrameTime) {
         int expectedSteps;
     };
     const Case cases[] = {
-        {0.01f, 1, 10, 5},    // two frames per step
-        {0.02f, 1, 10, 10},   // one per frame
-        {0.05f, 1, 4, 10},    // 2.5 per frame: 2, 3, 2, 3
-        {0.02f, 0.5f, 10, 5}, // half speed
-        {0.02f, 0, 10, 0},    // stopped time
-        {2.0f, 1, 1, 16},     // a long frame is capped at a third of a second
+        {0.01f, 1, 10, 5},     // two frames per step
+        {0.02f, 1, 10, 10},    // one per frame
+        {0.05f, 1, 4, 10},     // 2.5 per frame: 2, 3, 2, 3
+        {0.02f, 0.5f, 10, 5},  // half speed
+        {0.02f, 0, 10, 0},     // stopped time
+        {2.0f, 1, 1, 16},      // a long frame is capped at a third of a second
     };
     for (const auto& c : cases) {
         RestartEngine();

@@ -137,8 +137,11 @@ TEST_F(HierarchyTest, DestructionHooksCannotMoveObjectsInOrOutOfTheDyingTree) {
     const Case cases[] = {
         {"detach a child", [](Component& c) { c.transform().Find("Child")->SetParent(nullptr, true); }, {"Outside"}},
         {"adopt an outside object",
-         [](Component& c) { c.engine().Find("Outside")->transform().SetParent(&c.transform()); }, {"Outside"}},
-        {"create a child", [](Component& c) { c.engine().CreateObject("Spark", &c.transform()); }, {"Outside", "Spark"}},
+         [](Component& c) { c.engine().Find("Outside")->transform().SetParent(&c.transform()); },
+         {"Outside"}},
+        {"create a child",
+         [](Component& c) { c.engine().CreateObject("Spark", &c.transform()); },
+         {"Outside", "Spark"}},
         {"instantiate under it",
          [](Component& c) { c.engine().Instantiate(*c.engine().Find("Outside"), &c.transform()); },
          {"Outside", "Outside"}},

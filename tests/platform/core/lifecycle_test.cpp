@@ -58,7 +58,8 @@ TEST_F(LifecycleTest, DisabledComponentAwakesButIsNotEnabledOrStarted) {
     EXPECT_EQ(journal.lines, (Strings{"A.Awake"}));
     r.SetEnabled(true);
     Engine().Step(0.02f);
-    EXPECT_EQ(journal.lines, (Strings{"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
+    EXPECT_EQ(journal.lines,
+              (Strings{"A.Awake", "A.OnEnable", "A.Start", "A.FixedUpdate", "A.Update", "A.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, EnableAndDisableFollowEveryChange) {
@@ -233,8 +234,10 @@ struct SelfDestroyer : Component {
     bool wholeObject;
     void Hit(Hook h) {
         if (h != when) return;
-        if (wholeObject) engine().DestroyImmediate(gameObject());
-        else engine().DestroyImmediate(*this);
+        if (wholeObject)
+            engine().DestroyImmediate(gameObject());
+        else
+            engine().DestroyImmediate(*this);
     }
     void Awake() override { Hit(Hook::Awake); }
     void OnEnable() override { Hit(Hook::OnEnable); }
@@ -249,7 +252,8 @@ TEST_F(LifecycleTest, AHookMayDestroyItsOwnObjectOrComponentAtOnce) {
     const Hook hooks[] = {Hook::Awake, Hook::OnEnable, Hook::FixedUpdate, Hook::Update, Hook::LateUpdate};
     for (Hook when : hooks)
         for (bool wholeObject : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "hook " << static_cast<int>(when) << (wholeObject ? " object" : " component"));
+            SCOPED_TRACE(testing::Message()
+                         << "hook " << static_cast<int>(when) << (wholeObject ? " object" : " component"));
             RestartEngine();
             journal.Clear();
             auto& go = Engine().CreateObject("A");

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/core/math.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -14,16 +14,16 @@ struct EulerCase {
 
 TEST(Rotation, EulerAnglesTurnTheAxesAsALeftHandedEngineDoes) {
     const EulerCase cases[] = {
-        {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},      // yaw right
-        {{0, -90, 0}, {-1, 0, 0}, {0, 1, 0}},
-        {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},     // pitch down
-        {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},     // roll left
-        {{90, 90, 0}, {0, -1, 0}, {1, 0, 0}},    // z, then x, then y
+        {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},                                         // yaw right
+        {{0, -90, 0}, {-1, 0, 0}, {0, 1, 0}}, {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},  // pitch down
+        {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},                                        // roll left
+        {{90, 90, 0}, {0, -1, 0}, {1, 0, 0}},                                       // z, then x, then y
         {{0, 90, 90}, {1, 0, 0}, {0, 0, 1}},
     };
     for (const auto& c : cases) {
         Quaternion q = Quaternion::Euler(c.euler);
-        EXPECT_TRUE(Approximately(q * Vector3::forward(), c.forward)) << c.euler << " forward " << q * Vector3::forward();
+        EXPECT_TRUE(Approximately(q * Vector3::forward(), c.forward))
+            << c.euler << " forward " << q * Vector3::forward();
         EXPECT_TRUE(Approximately(q * Vector3::up(), c.up)) << c.euler << " up " << q * Vector3::up();
     }
 }
@@ -55,9 +55,10 @@ TEST(Rotation, LookRotationFacesForwardWithUpKept) {
 }
 
 TEST(Rotation, YawIsTheHeadingOnTheGround) {
-    const std::pair<Vector3, float> cases[] = {{{0, 0, 0}, 0}, {{0, 90, 0}, 90}, {{0, 180, 0}, 180},
+    const std::pair<Vector3, float> cases[] = {{{0, 0, 0}, 0},     {{0, 90, 0}, 90},  {{0, 180, 0}, 180},
                                                {{0, 270, 0}, -90}, {{30, 60, 0}, 60}, {{0, 45, 20}, 45}};
-    for (auto [euler, yaw] : cases) EXPECT_NEAR(Mathf::DeltaAngle(Quaternion::Euler(euler).yaw(), yaw), 0.0f, 1e-3f) << euler;
+    for (auto [euler, yaw] : cases)
+        EXPECT_NEAR(Mathf::DeltaAngle(Quaternion::Euler(euler).yaw(), yaw), 0.0f, 1e-3f) << euler;
 }
 
 TEST(Rotation, InterpolationAndStepping) {
@@ -81,8 +82,8 @@ TEST(Vectors, NormalisingATinyVectorGivesZero) {
 TEST(Vectors, StepsAndAngles) {
     EXPECT_EQ(Vector3::MoveTowards({0, 0, 0}, {10, 0, 0}, 3), Vector3(3, 0, 0));
     EXPECT_EQ(Vector3::MoveTowards({0, 0, 0}, {1, 0, 0}, 3), Vector3(1, 0, 0));
-    EXPECT_TRUE(Approximately(Vector3::RotateTowards({0, 0, 1}, {1, 0, 0}, Mathf::PI / 4, 0),
-                              Vector3{1, 0, 1}.normalized()));
+    EXPECT_TRUE(
+        Approximately(Vector3::RotateTowards({0, 0, 1}, {1, 0, 0}, Mathf::PI / 4, 0), Vector3{1, 0, 1}.normalized()));
     EXPECT_TRUE(Approximately(Vector3::RotateTowards({0, 0, 2}, {3, 0, 0}, 10, 0.5f), Vector3{2.5f, 0, 0}));
     EXPECT_NEAR(Vector3::Angle({1, 0, 0}, {0, 0, 1}), 90.0f, 1e-4f);
     EXPECT_NEAR(Vector3::SignedAngle({0, 0, 1}, {1, 0, 0}, Vector3::up()), 90.0f, 1e-4f);

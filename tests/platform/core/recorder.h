@@ -13,7 +13,8 @@ struct Journal {
 
 class Recorder : public engine::Component {
 public:
-    explicit Recorder(Journal* journal = nullptr, std::string label = "") : _journal(journal), _label(std::move(label)) {}
+    explicit Recorder(Journal* journal = nullptr, std::string label = "")
+        : _journal(journal), _label(std::move(label)) {}
     int updates = 0, fixedUpdates = 0, lateUpdates = 0;
 
 protected:

@@ -43,12 +43,14 @@ TEST_F(SceneTest, LoadReplacesTheSceneAndKeepsSurvivingObjects) {
     EXPECT_EQ(loaded, &Engine().activeScene());
     EXPECT_EQ(Engine().activeScene().name(), "Level");
     EXPECT_NE(Engine().Find("Keeper"), nullptr);
-    EXPECT_EQ(journal.lines, (Strings{"LevelA.Awake", "LevelA.OnEnable", "LevelB.Awake", "LevelB.OnEnable", "loaded Level"}));
+    EXPECT_EQ(journal.lines,
+              (Strings{"LevelA.Awake", "LevelA.OnEnable", "LevelB.Awake", "LevelB.OnEnable", "loaded Level"}));
 
     journal.Clear();
     Engine().LoadScene("Level");  // loading again replaces the level's objects
-    EXPECT_EQ(journal.lines, (Strings{"LevelA.OnDisable", "LevelB.OnDisable", "LevelA.OnDestroy", "LevelB.OnDestroy",
-                                      "LevelA.Awake", "LevelA.OnEnable", "LevelB.Awake", "LevelB.OnEnable", "loaded Level"}));
+    EXPECT_EQ(journal.lines,
+              (Strings{"LevelA.OnDisable", "LevelB.OnDisable", "LevelA.OnDestroy", "LevelB.OnDestroy", "LevelA.Awake",
+                       "LevelA.OnEnable", "LevelB.Awake", "LevelB.OnEnable", "loaded Level"}));
     EXPECT_EQ(Engine().FindObjectsOfType<Recorder>().size(), 3u);
 }
 
@@ -135,19 +137,22 @@ TEST_F(SceneTest, ALoadAskedForByAHookOutsideAFrameWaitsForTheNextFrame) {
         std::function<GameObject&(class Engine&)> wake;
     };
     const Way ways[] = {
-        {"AddComponent", [](class Engine& e) -> GameObject& {
+        {"AddComponent",
+         [](class Engine& e) -> GameObject& {
              auto& go = e.CreateObject("Boot");
              go.AddComponent<Booter>();
              return go;
          }},
-        {"SetActive", [](class Engine& e) -> GameObject& {
+        {"SetActive",
+         [](class Engine& e) -> GameObject& {
              auto& go = e.CreateObject("Boot");
              go.SetActive(false);
              go.AddComponent<Booter>();
              go.SetActive(true);
              return go;
          }},
-        {"Instantiate", [](class Engine& e) -> GameObject& {
+        {"Instantiate",
+         [](class Engine& e) -> GameObject& {
              auto& t = e.CreateTemplate("Boot");
              t.AddComponent<Booter>();
              return e.Instantiate(t);

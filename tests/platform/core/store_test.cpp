@@ -49,7 +49,8 @@ TEST_F(StoreTest, SavePointsWriteTheFile) {
         {"explicit save", [](class Engine& e) { e.store().Save(); }},
         {"pause", [](class Engine& e) { e.SetApplicationPause(true); }},
         {"quit", [](class Engine& e) { e.Quit(); }},
-        {"scene load", [](class Engine& e) {
+        {"scene load",
+         [](class Engine& e) {
              e.RegisterScene("S", nullptr);
              e.LoadScene("S");
          }},
@@ -161,7 +162,8 @@ TEST_F(StoreTest, WritesFromTeardownHooksAreSaved) {
         std::function<void(class Engine&)> teardown;
     };
     const Point points[] = {
-        {"scene load", [](class Engine& e) {
+        {"scene load",
+         [](class Engine& e) {
              e.RegisterScene("S", nullptr);
              e.LoadScene("S");
          }},

@@ -17,8 +17,10 @@ enum class Measure { Position, Scale, Rotation };
 
 Vector3 OffsetFrom(const Transform& t, Measure m, Vector3 restVector, Quaternion restRotation) {
     switch (m) {
-        case Measure::Position: return t.localPosition() - restVector;
-        case Measure::Scale: return t.localScale() - restVector;
+        case Measure::Position:
+            return t.localPosition() - restVector;
+        case Measure::Scale:
+            return t.localScale() - restVector;
         case Measure::Rotation: {
             Vector3 e = (Quaternion::Inverse(restRotation) * t.localRotation()).eulerAngles();
             for (int i = 0; i < 3; ++i) e[i] = Mathf::DeltaAngle(0, e[i]);
@@ -37,18 +39,46 @@ TEST_F(EffectsTest, ShakesAndPunchesStayWithinTheirStrengthAndEndExactlyAtRest) 
         Vector3 reach;  // offset the effect must reach at least once per axis
     };
     const Case cases[] = {
-        {"position shake", [](Transform& t) { return DOShakePosition(t, 0.5f, Vector3{1, 0, 0.5f}); },
-         Measure::Position, {1, 0, 0.5f}, {0.2f, 0, 0.1f}},
-        {"scale shake, no fade", [](Transform& t) { return DOShakeScale(t, 0.75f, 0.75f, 10, 90, false); },
-         Measure::Scale, {0.75f, 0.75f, 0.75f}, {0.2f, 0.2f, 0.2f}},
-        {"rotation shake about x", [](Transform& t) { return DOShakeRotation(t, 0.5f, Vector3{30, 0, 0}); },
-         Measure::Rotation, {30, 0, 0}, {6, 0, 0}},
-        {"scale punch", [](Transform& t) { return DOPunchScale(t, {0.2f, 0.2f, 0.2f}, 0.3f); }, Measure::Scale,
-         {0.2f, 0.2f, 0.2f}, {0.15f, 0.15f, 0.15f}},
-        {"position punch up", [](Transform& t) { return DOPunchPosition(t, {0, 2, 0}, 0.5f, 6, 0.5f); },
-         Measure::Position, {0, 2, 0}, {0, 1.5f, 0}},
-        {"rotation punch", [](Transform& t) { return DOPunchRotation(t, {0, 0, 45}, 0.5f); }, Measure::Rotation,
-         {0, 0, 45}, {0, 0, 30}},
+        {"position shake",
+         [](Transform& t) {
+             return DOShakePosition(t, 0.5f, Vector3{1, 0, 0.5f});
+         },
+         Measure::Position,
+         {1, 0, 0.5f},
+         {0.2f, 0, 0.1f}},
+        {"scale shake, no fade",
+         [](Transform& t) { return DOShakeScale(t, 0.75f, 0.75f, 10, 90, false); },
+         Measure::Scale,
+         {0.75f, 0.75f, 0.75f},
+         {0.2f, 0.2f, 0.2f}},
+        {"rotation shake about x",
+         [](Transform& t) {
+             return DOShakeRotation(t, 0.5f, Vector3{30, 0, 0});
+         },
+         Measure::Rotation,
+         {30, 0, 0},
+         {6, 0, 0}},
+        {"scale punch",
+         [](Transform& t) {
+             return DOPunchScale(t, {0.2f, 0.2f, 0.2f}, 0.3f);
+         },
+         Measure::Scale,
+         {0.2f, 0.2f, 0.2f},
+         {0.15f, 0.15f, 0.15f}},
+        {"position punch up",
+         [](Transform& t) {
+             return DOPunchPosition(t, {0, 2, 0}, 0.5f, 6, 0.5f);
+         },
+         Measure::Position,
+         {0, 2, 0},
+         {0, 1.5f, 0}},
+        {"rotation punch",
+         [](Transform& t) {
+             return DOPunchRotation(t, {0, 0, 45}, 0.5f);
+         },
+         Measure::Rotation,
+         {0, 0, 45},
+         {0, 0, 30}},
     };
     for (const Case& c : cases) {
         Transform& parent = Make("Parent", {5, 5, 5});
@@ -112,7 +142,8 @@ TEST_F(EffectsTest, AJumpHopsOnTheWayAndLandsExactlyOnItsEnd) {
         int jumps;
         Vector3 start, end;
     };
-    for (const Case& c : {Case{1, {0, 0, 0}, {0, 0, 0}}, Case{3, {0, 1, 0}, {6, 1, -3}}, Case{2, {0, 0, 0}, {2, 3, 0}}}) {
+    for (const Case& c :
+         {Case{1, {0, 0, 0}, {0, 0, 0}}, Case{3, {0, 1, 0}, {6, 1, -3}}, Case{2, {0, 0, 0}, {2, 3, 0}}}) {
         Transform& t = Make("Jumper", c.start);
         const float power = 1.5f;
         Tween tween = DOJump(t, c.end, power, c.jumps, 0.9f).SetEase(Ease::Linear);
@@ -147,29 +178,63 @@ TEST_F(EffectsTest, TransformShortcutsMoveTurnAndScaleWhatTheyName) {
         std::function<bool()> done;
     };
     const Case cases[] = {
-        {"world move", [&] { return DOMove(t, {12, 1, 0}, 0.5f); },
-         [&] { return Approximately(t.localPosition(), {2, 1, 0}); }},
-        {"local move", [&] { return DOLocalMove(t, {0, 0, 4}, 0.5f); }, [&] { return t.localPosition() == Vector3{0, 0, 4}; }},
-        {"world x", [&] { return DOMoveX(t, 11, 0.5f); }, [&] { return Approximately(t.localPosition(), {1, 0, 4}); }},
+        {"world move",
+         [&] {
+             return DOMove(t, {12, 1, 0}, 0.5f);
+         },
+         [&] {
+             return Approximately(t.localPosition(), {2, 1, 0});
+         }},
+        {"local move",
+         [&] {
+             return DOLocalMove(t, {0, 0, 4}, 0.5f);
+         },
+         [&] {
+             return t.localPosition() == Vector3{0, 0, 4};
+         }},
+        {"world x", [&] { return DOMoveX(t, 11, 0.5f); },
+         [&] {
+             return Approximately(t.localPosition(), {1, 0, 4});
+         }},
         {"local y and z side by side",
          [&] {
              DOLocalMoveZ(t, -1, 0.5f);
              return DOLocalMoveY(t, 2, 0.5f);
          },
-         [&] { return t.localPosition() == Vector3{1, 2, -1}; }},
-        {"world y and z", [&] {
+         [&] {
+             return t.localPosition() == Vector3{1, 2, -1};
+         }},
+        {"world y and z",
+         [&] {
              DOMoveZ(t, 3, 0.5f);
              return DOMoveY(t, -2, 0.5f);
-         }, [&] { return Approximately(t.position(), {11, -2, 3}); }},
-        {"local x", [&] { return DOLocalMoveX(t, 0, 0.5f); }, [&] { return Approximately(t.localPosition(), {0, -2, 3}); }},
-        {"euler turn the short way", [&] { return DORotate(t, {0, 270, 0}, 0.5f); },
+         },
+         [&] {
+             return Approximately(t.position(), {11, -2, 3});
+         }},
+        {"local x", [&] { return DOLocalMoveX(t, 0, 0.5f); },
+         [&] {
+             return Approximately(t.localPosition(), {0, -2, 3});
+         }},
+        {"euler turn the short way",
+         [&] {
+             return DORotate(t, {0, 270, 0}, 0.5f);
+         },
          [&] { return Approximately(t.rotation(), Quaternion::Euler(0, -90, 0)); }},
-        {"local euler turn", [&] { return DOLocalRotate(t, {45, 0, 0}, 0.5f); },
+        {"local euler turn",
+         [&] {
+             return DOLocalRotate(t, {45, 0, 0}, 0.5f);
+         },
          [&] { return Approximately(t.localRotation(), Quaternion::Euler(45, 0, 0)); }},
         {"local quaternion turn", [&] { return DOLocalRotateQuaternion(t, Quaternion::Euler(0, 0, 30), 0.5f); },
          [&] { return Approximately(t.localRotation(), Quaternion::Euler(0, 0, 30)); }},
-        {"scale by vector", [&] { return DOScale(t, Vector3{1, 2, 3}, 0.5f); },
-         [&] { return t.localScale() == Vector3{1, 2, 3}; }},
+        {"scale by vector",
+         [&] {
+             return DOScale(t, Vector3{1, 2, 3}, 0.5f);
+         },
+         [&] {
+             return t.localScale() == Vector3{1, 2, 3};
+         }},
     };
     for (const Case& c : cases) {
         Tween tween = c.make();

@@ -59,21 +59,41 @@ TEST_F(LifecycleTest, TheEndValueIsWrittenExactlyBeforeTheCompletionCallback) {
          [&] { return Tweens::To([&] { return viaSetter; }, [&](float v) { viaSetter = v; }, 0.7f, 0.3f); },
          [&] { return viaSetter == 0.7f; }},
         {"vector through a setter",
-         [&] { return Tweens::To([&] { return vector; }, [&](Vector3 v) { vector = v; }, Vector3{0.1f, 0.2f, 0.3f}, 0.3f); },
-         [&] { return vector == Vector3{0.1f, 0.2f, 0.3f}; }},
+         [&] {
+             return Tweens::To([&] { return vector; }, [&](Vector3 v) { vector = v; }, Vector3{0.1f, 0.2f, 0.3f}, 0.3f);
+         },
+         [&] {
+             return vector == Vector3{0.1f, 0.2f, 0.3f};
+         }},
         {"colour through a setter",
-         [&] { return Tweens::To([&] { return color; }, [&](Color c) { color = c; }, Color{0.3f, 0.6f, 0.9f, 0.1f}, 0.3f); },
-         [&] { return color == Color{0.3f, 0.6f, 0.9f, 0.1f}; }},
-        {"position", [&] { return DOMove(t, {1.1f, 2.2f, 3.3f}, 0.3f); },
-         [&] { return t.position() == Vector3{1.1f, 2.2f, 3.3f}; }},
+         [&] {
+             return Tweens::To([&] { return color; }, [&](Color c) { color = c; }, Color{0.3f, 0.6f, 0.9f, 0.1f}, 0.3f);
+         },
+         [&] {
+             return color == Color{0.3f, 0.6f, 0.9f, 0.1f};
+         }},
+        {"position",
+         [&] {
+             return DOMove(t, {1.1f, 2.2f, 3.3f}, 0.3f);
+         },
+         [&] {
+             return t.position() == Vector3{1.1f, 2.2f, 3.3f};
+         }},
         {"local y", [&] { return DOLocalMoveY(t, 0.9f, 0.3f).SetEase(Ease::OutBack); },
          [&] { return t.localPosition().y == 0.9f; }},
         {"scale", [&] { return DOScale(t, 0.35f, 0.3f).SetEase(Ease::InOutSine); },
-         [&] { return t.localScale() == Vector3{0.35f, 0.35f, 0.35f}; }},
+         [&] {
+             return t.localScale() == Vector3{0.35f, 0.35f, 0.35f};
+         }},
         {"rotation", [&] { return DORotateQuaternion(t, Quaternion::Euler(10, 20, 30), 0.3f); },
          [&] { return t.rotation() == Quaternion::Euler(10, 20, 30); }},
-        {"colour", [&] { return DOColor(swatch, Color{0.1f, 0.2f, 0.3f, 0.4f}, 0.3f); },
-         [&] { return swatch.value == Color{0.1f, 0.2f, 0.3f, 0.4f}; }},
+        {"colour",
+         [&] {
+             return DOColor(swatch, Color{0.1f, 0.2f, 0.3f, 0.4f}, 0.3f);
+         },
+         [&] {
+             return swatch.value == Color{0.1f, 0.2f, 0.3f, 0.4f};
+         }},
         {"opacity", [&] { return DOFade(group, 0.3f, 0.3f).SetEase(Ease::OutElastic); },
          [&] { return group.opacity == 0.3f; }},
     };
@@ -180,10 +200,18 @@ TEST_F(LifecycleTest, CompletingTheTweensOfADestroyedObjectEndsThemSilently) {
         bool viaKillAll;
     };
     const Case cases[] = {
-        {"move, Complete", [](GameObject& o) { return DOMove(o.transform(), {1, 0, 0}, 1); }, false},
+        {"move, Complete",
+         [](GameObject& o) {
+             return DOMove(o.transform(), {1, 0, 0}, 1);
+         },
+         false},
         {"colour, KillAll", [](GameObject& o) { return DOColor(o.AddComponent<Swatch>(), Color::red(), 1); }, true},
         {"shake, Complete", [](GameObject& o) { return DOShakeScale(o.transform(), 1, 0.5f); }, false},
-        {"jump, KillAll", [](GameObject& o) { return DOJump(o.transform(), {1, 0, 0}, 1, 1, 1); }, true},
+        {"jump, KillAll",
+         [](GameObject& o) {
+             return DOJump(o.transform(), {1, 0, 0}, 1, 1, 1);
+         },
+         true},
     };
     for (const Case& c : cases) {
         GameObject& object = Engine().CreateObject(c.name);
@@ -212,8 +240,8 @@ TEST_F(LifecycleTest, SettingsChangedWhileATweenRunsTakeEffectAtTheNextStep) {
         {"another quadratic curve", [](Tween& t, int&) { t.SetEase(Ease::InQuad); }, 0.5625f, 1, false, 0},
         {"a curve of another kind", [](Tween& t, int&) { t.SetEase(Ease::InOutSine); }, 0.8535534f, 1, false, 0},
         {"a second loop", [](Tween& t, int&) { t.SetLoops(2); }, 0.75f, 0.25f, true, 0},
-        {"an update callback", [](Tween& t, int& updates) { t.OnUpdate([&updates] { ++updates; }); }, 0.75f, 1,
-         false, 2},
+        {"an update callback", [](Tween& t, int& updates) { t.OnUpdate([&updates] { ++updates; }); }, 0.75f, 1, false,
+         2},
     };
     for (const Case& c : cases) {
         float value = 0;
@@ -368,14 +396,14 @@ TEST_F(LifecycleTest, CallbacksMayStartKillAndCompleteTweensDuringTheStep) {
     // a kills itself from its update, after killing b (further down the list) from its start.
     Tween ta = Tweens::To(a, 1, 1).SetEase(Ease::Linear).OnStart([&] { tb.Kill(); });
     ta.OnUpdate([&] {
-        if (a >= 0.5f) ta.Kill();
-    }).OnComplete([&] { ++aCompletions; });
+          if (a >= 0.5f) ta.Kill();
+      }).OnComplete([&] { ++aCompletions; });
     tb = Tweens::To(b, 1, 1);
     // c completes itself from its update; its completion starts another tween.
     Tween tc = Tweens::To(c, 1, 1).SetEase(Ease::Linear);
     tc.OnUpdate([&] {
-        if (c >= 0.25f) tc.Complete();
-    }).OnComplete([&] {
+          if (c >= 0.25f) tc.Complete();
+      }).OnComplete([&] {
         ++cCompletions;
         Tweens::To(chained, 1, 0.5f).SetEase(Ease::Linear);
     });

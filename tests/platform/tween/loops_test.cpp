@@ -26,16 +26,19 @@ TEST_F(LoopsTest, LoopsRestartOrGoBackAndForth) {
     const Case cases[] = {
         {"three restarts", 3, LoopType::Restart, {{0.5f, 0.5f}, {1.25f, 0.25f}, {2.5f, 0.5f}}, true, 1},
         {"there and back", 2, LoopType::Yoyo, {{0.5f, 0.5f}, {1.25f, 0.75f}, {1.75f, 0.25f}}, true, 0},
-        {"back and forth for ever", -1, LoopType::Yoyo,
-         {{0.5f, 0.5f}, {1.0f, 1.0f}, {1.5f, 0.5f}, {2.0f, 0.0f}, {2.25f, 0.25f}, {101.75f, 0.25f}}, false, 0},
+        {"back and forth for ever",
+         -1,
+         LoopType::Yoyo,
+         {{0.5f, 0.5f}, {1.0f, 1.0f}, {1.5f, 0.5f}, {2.0f, 0.0f}, {2.25f, 0.25f}, {101.75f, 0.25f}},
+         false,
+         0},
         {"restarting for ever", -1, LoopType::Restart, {{0.75f, 0.75f}, {1.25f, 0.25f}, {50.5f, 0.5f}}, false, 0},
     };
     for (const Case& c : cases) {
         float value = 0;
         int completions = 0;
-        Tween tween = Tweens::To(value, 1, 1).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] {
-            ++completions;
-        });
+        Tween tween =
+            Tweens::To(value, 1, 1).SetEase(Ease::Linear).SetLoops(c.loops, c.type).OnComplete([&] { ++completions; });
         float now = 0;
         for (const Sample& s : c.samples) {
             while (now + 0.25f <= s.at) {
@@ -69,9 +72,8 @@ TEST_F(LoopsTest, AnEndlessYoyoKeepsItsPhaseThroughAnHourOfPlay) {
 TEST_F(LoopsTest, ADelayPostponesTheStartOnce) {
     float value = 0;
     int starts = 0;
-    Tween tween = Tweens::To(value, 1, 0.5f).SetEase(Ease::Linear).SetDelay(0.5f).SetLoops(2).OnStart([&] {
-        ++starts;
-    });
+    Tween tween =
+        Tweens::To(value, 1, 0.5f).SetEase(Ease::Linear).SetDelay(0.5f).SetLoops(2).OnStart([&] { ++starts; });
     Advance(0.25f);
     EXPECT_EQ(starts, 0);
     EXPECT_EQ(tween.Elapsed(), 0);

@@ -66,8 +66,8 @@ TEST_F(PluginTest, APluginGetsTheTweensSettingsAndItsOptionalHooksAreUsed) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(reads, 1);
     for (const auto& s : seen) {
-        EXPECT_EQ(s.start, 10);   // StartValue doubled the 5 read
-        EXPECT_EQ(s.end, 9);      // RelativeEnd: start - 1
+        EXPECT_EQ(s.start, 10);    // StartValue doubled the 5 read
+        EXPECT_EQ(s.end, 9);       // RelativeEnd: start - 1
         EXPECT_EQ(s.change, -10);  // Change: (end - start) * 10
         EXPECT_EQ(s.overshoot, 2);
         EXPECT_EQ(s.period, 0.4f);

@@ -124,9 +124,7 @@ TEST_F(SequenceTest, KillingByTargetLeavesThePartsOfASequenceToTheirSequence) {
 
 TEST_F(SequenceTest, CompletingASequenceRunsWhatIsLeftInOrder) {
     Sequence s = Tweens::Sequence();
-    s.Append(Tweens::Delay(1).OnComplete(Note("part")))
-        .AppendCallback(Note("callback"))
-        .OnComplete(Note("sequence"));
+    s.Append(Tweens::Delay(1).OnComplete(Note("part"))).AppendCallback(Note("callback")).OnComplete(Note("sequence"));
     Advance(0.25f);
     s.Complete();
     EXPECT_EQ(log, (std::vector<std::string>{"part", "callback", "sequence"}));
@@ -144,10 +142,11 @@ TEST_F(SequenceTest, ACallbackThatCompletesItsSequenceLetsTheRestOfTheTimelineRu
     for (const auto& c : cases) {
         log.clear();
         Sequence s = Tweens::Sequence();
-        s.InsertCallback(0.5f, [&, end = c.end] {
-             log.push_back("A");
-             end(s);
-         })
+        s.InsertCallback(0.5f,
+                         [&, end = c.end] {
+                             log.push_back("A");
+                             end(s);
+                         })
             .InsertCallback(0.5f, Note("B"))
             .InsertCallback(0.75f, Note("C"));
         Advance(0.5f);

@@ -13,24 +13,37 @@ namespace {
 Vector3 ReadVector(const Transform& t, Channel c) {
     switch (c) {
         case Channel::Position:
-        case Channel::PositionAxis: return t.position();
+        case Channel::PositionAxis:
+            return t.position();
         case Channel::LocalPosition:
-        case Channel::LocalPositionAxis: return t.localPosition();
-        case Channel::EulerRotation: return t.eulerAngles();
-        case Channel::LocalEulerRotation: return t.localEulerAngles();
-        case Channel::LocalScale: return t.localScale();
-        default: return {};
+        case Channel::LocalPositionAxis:
+            return t.localPosition();
+        case Channel::EulerRotation:
+            return t.eulerAngles();
+        case Channel::LocalEulerRotation:
+            return t.localEulerAngles();
+        case Channel::LocalScale:
+            return t.localScale();
+        default:
+            return {};
     }
 }
 
 void WriteVector(Transform& t, Channel c, Vector3 v) {
     switch (c) {
         case Channel::Position:
-        case Channel::PositionAxis: t.SetPosition(v); break;
+        case Channel::PositionAxis:
+            t.SetPosition(v);
+            break;
         case Channel::LocalPosition:
-        case Channel::LocalPositionAxis: t.SetLocalPosition(v); break;
-        case Channel::LocalScale: t.SetLocalScale(v); break;
-        default: break;
+        case Channel::LocalPositionAxis:
+            t.SetLocalPosition(v);
+            break;
+        case Channel::LocalScale:
+            t.SetLocalScale(v);
+            break;
+        default:
+            break;
     }
 }
 
@@ -180,10 +193,15 @@ void OscillationDriver::Apply(const Progress& p) {
     const Vector3 offset = p.landing == Landing::None ? Offset(p.eased) : Vector3{};
     switch (_channel) {
         case Channel::LocalRotation:
-            t->SetLocalRotation(p.landing == Landing::None ? _startRotation * Quaternion::Euler(offset) : _startRotation);
+            t->SetLocalRotation(p.landing == Landing::None ? _startRotation * Quaternion::Euler(offset)
+                                                           : _startRotation);
             break;
-        case Channel::LocalScale: t->SetLocalScale(_start + offset); break;
-        default: t->SetLocalPosition(_start + offset); break;
+        case Channel::LocalScale:
+            t->SetLocalScale(_start + offset);
+            break;
+        default:
+            t->SetLocalPosition(_start + offset);
+            break;
     }
 }
 

@@ -48,11 +48,11 @@ class OscillationDriver final : public ValueDriver {
 public:
     struct Shape {
         bool shake = true;
-        Vector3 strength;      // shake: largest offset per axis; punch: the punch
-        int points = 2;        // turning points between the start and the end
+        Vector3 strength;       // shake: largest offset per axis; punch: the punch
+        int points = 2;         // turning points between the start and the end
         float randomness = 90;  // shake: degrees a turn may stray from straight back
-        bool fadeOut = true;   // shake
-        float elasticity = 1;  // punch: 0..1, how far each swing comes back past the start
+        bool fadeOut = true;    // shake
+        float elasticity = 1;   // punch: 0..1, how far each swing comes back past the start
     };
     OscillationDriver(Transform& transform, Channel channel, const Shape& shape)
         : _transform(transform), _channel(channel), _shape(shape) {}

@@ -14,7 +14,8 @@ float TweenPool::TimelineLength(std::uint32_t slot) const {
     const SequenceData& s = _sequences[Rec(slot).sequence];
     float length = s.duration;
     for (const SequenceEntry& e : s.entries)
-        if (e.slot != kNoSlot && Rec(e.slot).generation == e.generation) length = std::max(length, e.position + Span(e.slot));
+        if (e.slot != kNoSlot && Rec(e.slot).generation == e.generation)
+            length = std::max(length, e.position + Span(e.slot));
     return length;
 }
 

@@ -132,10 +132,17 @@ void TweenPool::RefreshFast(std::uint32_t slot) {
     if (!fast) return;
     // The curves as t * (a + b * t); these give the same bits as EaseEvaluate.
     switch (r.ease) {
-        case Ease::Linear: h.curveA = 1, h.curveB = 0; break;
-        case Ease::InQuad: h.curveA = 0, h.curveB = 1; break;
-        case Ease::OutQuad: h.curveA = 2, h.curveB = -1; break;
-        default: return;
+        case Ease::Linear:
+            h.curveA = 1, h.curveB = 0;
+            break;
+        case Ease::InQuad:
+            h.curveA = 0, h.curveB = 1;
+            break;
+        case Ease::OutQuad:
+            h.curveA = 2, h.curveB = -1;
+            break;
+        default:
+            return;
     }
     h.fastInverse = 1 / r.duration;
 }
@@ -444,8 +451,11 @@ void TweenPool::StartTween(std::uint32_t slot) {
         case Kind::Driver:
             if (r.driver.get()) r.driver.get()->Start(r.relative);
             break;
-        case Kind::Sequence: PrepareSequence(slot); break;
-        case Kind::Empty: break;
+        case Kind::Sequence:
+            PrepareSequence(slot);
+            break;
+        case Kind::Empty:
+            break;
     }
     RefreshFast(slot);
     if (r.onStart) {
@@ -549,8 +559,11 @@ void TweenPool::Write(std::uint32_t slot, const Progress& p, int loop) {
             }
             if (r.driver.get()) r.driver.get()->Apply(p);
             break;
-        case Kind::Sequence: RenderSequence(slot, loop, p.eased * r.duration); break;
-        case Kind::Empty: break;
+        case Kind::Sequence:
+            RenderSequence(slot, loop, p.eased * r.duration);
+            break;
+        case Kind::Empty:
+            break;
     }
 }
 

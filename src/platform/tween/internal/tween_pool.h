@@ -54,20 +54,20 @@ struct Record {
     bool paused = false;
     bool relative = false;
     bool hasTarget = false;
-    bool passDone = false;  // in a sequence: reached its end in the current forward pass
-    bool completing = false;  // inside Complete: a second Complete from a callback does nothing
+    bool passDone = false;           // in a sequence: reached its end in the current forward pass
+    bool completing = false;         // inside Complete: a second Complete from a callback does nothing
     std::uint32_t callbackSets = 0;  // counts SetCallback calls, to tell a replaced callback
     Kind kind = Kind::Empty;
     LoopType loopType = LoopType::Restart;
     UpdateType update = UpdateType::Normal;
     Ease ease = kDefaultEase;
-    float duration = 0;  // seconds of one loop
+    float duration = 0;                   // seconds of one loop
     float overshoot = kDefaultOvershoot;  // or the amplitude of Elastic curves
     float delay = 0;
     float period = 0;
     float directEnd = 0;
-    int loops = 1;       // -1: forever
-    double wrapped = 0;  // seconds taken off `Hot::time` of a tween that loops forever
+    int loops = 1;                     // -1: forever
+    double wrapped = 0;                // seconds taken off `Hot::time` of a tween that loops forever
     std::uint32_t parent = kNoSlot;    // the sequence that drives this slot
     std::uint32_t sequence = kNoSlot;  // index of this sequence's timeline
     HandleBase target;
@@ -76,7 +76,7 @@ struct Record {
 };
 
 struct SequenceEntry {
-    float position = 0;  // seconds into the timeline
+    float position = 0;            // seconds into the timeline
     std::uint32_t slot = kNoSlot;  // kNoSlot: a callback
     std::uint32_t generation = 0;
     std::function<void()> callback;
@@ -87,8 +87,8 @@ inline constexpr std::size_t kNoEntry = std::numeric_limits<std::size_t>::max();
 struct SequenceData {
     std::vector<SequenceEntry> entries;  // by position; equal positions in insertion order
     float duration = 0;
-    float lastStart = 0;  // position of the most recently placed tween, for Join
-    float cursor = -1;    // timeline point last swept to; -1 before the first sweep of a loop
+    float lastStart = 0;             // position of the most recently placed tween, for Join
+    float cursor = -1;               // timeline point last swept to; -1 before the first sweep of a loop
     std::size_t pending = kNoEntry;  // while a callback runs: the index of the entry after it
     int loop = 0;
 };
