@@ -9,33 +9,17 @@
 #include <tweeny/tweeny.h>
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "platform/core/engine.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/tween/tweens.h"
-
-namespace {
-std::atomic<long> s_allocations{0};
-}
-
-// Counting replacements of the global allocation functions. Kept out of line: GCC otherwise
-// pairs the inlined malloc and free with new and delete and warns of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++s_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -145,10 +129,10 @@ void BM_ChurnAllocations(benchmark::State& state) {
         tweens.Advance(engine::UpdateType::Normal, kStep);
     };
     for (int i = 0; i < 30; ++i) frame();  // warm up
-    const long before = s_allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) frame();
     state.counters["allocs_per_frame"] =
-        static_cast<double>(s_allocations.load() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(completions);
 }
 
@@ -158,41 +142,18 @@ BENCHMARK(BM_Tweeny)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_Floor)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_ChurnAllocations)->Arg(100);
 
-// Prints the usual table, then the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-            const std::string name = run.benchmark_name();
-            const auto slash = name.find('/');
-            if (slash == std::string::npos) continue;
-            _times[name.substr(0, slash)][std::stol(name.substr(slash + 1))] = run.GetAdjustedRealTime();
-        }
+void PrintRatios(const bench::Results& results) {
+    for (const long n : {1000L, 10000L, 100000L}) {
+        const std::string size = "/" + std::to_string(n);
+        const double ours = results.Time("BM_Ours" + size), floor = results.Time("BM_Floor" + size);
+        const double tweeny = results.Time("BM_Tweeny" + size), setters = results.Time("BM_OursThroughSetters" + size);
+        if (ours > 0 && floor > 0) bench::Goal("tween_float_vs_floor" + size, ours / floor, 1.5);
+        if (ours > 0 && tweeny > 0) bench::Goal("tween_float_vs_tweeny" + size, tweeny / ours, 3, false);
+        if (setters > 0 && floor > 0) std::printf("setters / floor at %ld: %.2f\n", n, setters / floor);
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::printf("\n%10s %16s %16s %22s\n", "tweens", "tweeny / ours", "ours / floor", "setters / floor");
-        for (const auto& [n, ours] : _times["BM_Ours"]) {
-            const double tweeny = _times["BM_Tweeny"][n], floor = _times["BM_Floor"][n];
-            const double setters = _times["BM_OursThroughSetters"][n];
-            std::printf("%10ld %16.2f %16.2f %22.2f\n", n, ours > 0 ? tweeny / ours : 0.0,
-                        floor > 0 ? ours / floor : 0.0, floor > 0 ? setters / floor : 0.0);
-        }
-    }
-
-private:
-    std::map<std::string, std::map<long, double>> _times;
-};
+    bench::Goal("allocations_per_frame/tween_churn", results.Counter("BM_ChurnAllocations/100", "allocs_per_frame"), 0);
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, PrintRatios); }

@@ -1,0 +1,106 @@
+#include "bench_support.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> s_allocations{0};
+
+void* Allocate(std::size_t size) {
+    ++s_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+// Kept out of line: GCC otherwise pairs the inlined malloc and free with new and delete and warns
+// of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size) { return Allocate(size); }
+[[gnu::noinline]] void* operator new[](std::size_t size) { return Allocate(size); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace bench {
+
+long Allocations() { return s_allocations.load(std::memory_order_relaxed); }
+
+double Results::Time(const std::string& name) const {
+    const auto it = nanoseconds.find(name);
+    return it == nanoseconds.end() ? 0.0 : it->second;
+}
+
+double Results::Counter(const std::string& name, const std::string& counter) const {
+    const auto run = counters.find(name);
+    if (run == counters.end()) return 0.0;
+    const auto it = run->second.find(counter);
+    return it == run->second.end() ? 0.0 : it->second;
+}
+
+void Goal(const std::string& name, double ratio, double limit, bool atMost) {
+    if (!(ratio > 0) && !(atMost && ratio == 0 && limit == 0)) {
+        std::printf("goal %s: skipped (a run it needs was not measured)\n", name.c_str());
+        return;
+    }
+    const bool holds = atMost ? ratio <= limit : ratio >= limit;
+    std::printf("goal %s: ratio %.3g (limit %.3g) %s\n", name.c_str(), ratio, limit, holds ? "holds" : "misses");
+}
+
+namespace {
+
+// The console table as usual; keeps the plain run, or the median once repetitions give one.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    Results results;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool plain = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !plain) continue;
+            const std::string name = run.run_name.str();
+            results.nanoseconds[name] = run.GetAdjustedRealTime() * Multiplier(run.time_unit);
+            for (const auto& [key, counter] : run.counters) results.counters[name][key] = counter.value;
+        }
+    }
+
+private:
+    static double Multiplier(benchmark::TimeUnit unit) {
+        switch (unit) {
+            case benchmark::kSecond:
+                return 1e9;
+            case benchmark::kMillisecond:
+                return 1e6;
+            case benchmark::kMicrosecond:
+                return 1e3;
+            default:
+                return 1.0;
+        }
+    }
+};
+
+}  // namespace
+
+int RunBenchmarks(int argc, char** argv, const std::function<void(const Results&)>& goals) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::fflush(stderr);
+    if (goals) {
+        std::printf("\n");
+        goals(reporter.results);
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace bench

@@ -1,0 +1,39 @@
+#pragma once
+// Shared by every benchmark program: a count of heap allocations (the global allocation functions
+// are replaced in bench_support.cpp) and the goal lines that tools/bench collects.
+//
+// A program registers its benchmarks as usual, then calls RunBenchmarks(argc, argv, goals): the
+// usual table is printed, each run's time is kept by name (the median when repetitions are asked
+// for, also under --benchmark_report_aggregates_only), and `goals` is called with those times to
+// print one line per goal:
+//
+//     goal NAME: ratio R (limit L) holds|misses
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace bench {
+
+// Heap allocations made by this process so far (operator new of every form).
+long Allocations();
+
+// Real time per iteration in nanoseconds, and the counters, of each finished run, keyed by the
+// run's name without aggregate suffix ("BM_Ours/1000").
+struct Results {
+    std::map<std::string, double> nanoseconds;
+    std::map<std::string, std::map<std::string, double>> counters;
+
+    // 0 when the run is missing (filtered out).
+    double Time(const std::string& name) const;
+    double Counter(const std::string& name, const std::string& counter) const;
+};
+
+// Prints one goal line. `atMost` true: the ratio must not exceed the limit; false: it must reach it.
+// A ratio of 0 (a run filtered out) is reported as skipped.
+void Goal(const std::string& name, double ratio, double limit, bool atMost = true);
+
+// Runs the benchmarks named on the command line, then `goals`. Returns main's exit code.
+int RunBenchmarks(int argc, char** argv, const std::function<void(const Results&)>& goals = {});
+
+}  // namespace bench
