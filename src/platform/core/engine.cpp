@@ -126,8 +126,10 @@ void Engine::Step(float deltaTime) {
     _time.unscaledTime += deltaTime;
     const float scaled = deltaTime * _time.timeScale;
     ++_time.frameCount;
-    // 2. Input queued since the last frame becomes this frame's input.
+    // 2. Input queued since the last frame becomes this frame's input; the input services route
+    //    it (touches to buttons, the rest to the joystick) before anyone reads it.
     _input.BeginFrame();
+    ForEachService("ReadInput", [&](EngineService* s) { s->ReadInput(); });
     // 3. Start for components enabled since the last frame.
     RunStarts();
     // 4. Physics steps that fall due, capped so that a long frame cannot snowball.

@@ -39,6 +39,7 @@ class EngineService {
 public:
     virtual ~EngineService() = default;
     virtual int Order() const { return 0; }
+    virtual void ReadInput() {}   // each frame, once its input has arrived and before anything else runs
     virtual void FixedStep() {}   // each physics step, after the FixedUpdate hooks
     virtual void Update() {}      // each frame, after the Update hooks
     virtual void LateUpdate() {}  // each frame, after the LateUpdate hooks

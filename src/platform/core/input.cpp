@@ -5,12 +5,17 @@ namespace engine {
 void Input::PointerDown(Vector2 p) { _queue.push_back({Kind::PointerDown, p, KeyCode::None}); }
 void Input::PointerMove(Vector2 p) { _queue.push_back({Kind::PointerMove, p, KeyCode::None}); }
 void Input::PointerUp() { _queue.push_back({Kind::PointerUp, {}, KeyCode::None}); }
+void Input::Tap(Vector2 p) {
+    PointerDown(p);
+    _queue.push_back({Kind::NextFrame, {}, KeyCode::None});
+    PointerUp();
+}
 void Input::KeyDown(KeyCode k) { _queue.push_back({Kind::KeyDown, {}, k}); }
 void Input::KeyUp(KeyCode k) { _queue.push_back({Kind::KeyUp, {}, k}); }
 
 void Input::Clear() {
     _queue.clear();
-    _down = _held = _up = false;
+    _down = _held = _up = _taken = false;
     _keysDown.clear();
     _keysHeld.clear();
     _keysUp.clear();
@@ -20,10 +25,15 @@ void Input::BeginFrame() {
     _down = _up = false;
     _keysDown.clear();
     _keysUp.clear();
-    for (const Event& e : _queue) {
+    std::size_t used = 0;  // events of this frame
+    for (; used < _queue.size() && _queue[used].kind != Kind::NextFrame; ++used) {
+        const Event& e = _queue[used];
         switch (e.kind) {
             case Kind::PointerDown:
-                if (!_held) _down = true;
+                if (!_held) {
+                    _down = true;
+                    _taken = false;  // a new touch
+                }
                 _held = true;
                 _position = e.position;
                 break;
@@ -40,9 +50,12 @@ void Input::BeginFrame() {
             case Kind::KeyUp:
                 if (_keysHeld.erase(e.key) > 0) _keysUp.insert(e.key);
                 break;
+            case Kind::NextFrame:
+                break;
         }
     }
-    _queue.clear();
+    if (used < _queue.size()) ++used;  // the frame's end marker
+    _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(used));
 }
 
 }  // namespace engine

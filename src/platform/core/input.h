@@ -1,6 +1,10 @@
 #pragma once
 // Pointer and keyboard input, fed by a front end or by a script (tests, the autopilot) and read
 // by game code. Events fed between frames take effect at the start of the next frame.
+//
+// A touch (the pointer from going down until it is released) may be taken by the screen
+// interface when it lands on a button: readers that steer with the pointer (the joystick) leave a
+// taken touch alone.
 
 #include <cstdint>
 #include <set>
@@ -65,6 +69,9 @@ public:
     void PointerDown(Vector2 pixels);
     void PointerMove(Vector2 pixels);
     void PointerUp();
+    // A finger's tap: down at `pixels` in the next frame, released in the frame after it. Events
+    // fed after it, before the next frame, come with the release.
+    void Tap(Vector2 pixels);
     void KeyDown(KeyCode key);
     void KeyUp(KeyCode key);
     void Clear();
@@ -80,11 +87,16 @@ public:
     bool GetKeyUp(KeyCode key) const { return _keysUp.count(key) > 0; }
     bool anyKeyDown() const { return !_keysDown.empty() || _down; }
 
+    // The current touch belongs to the screen interface; valid until the pointer next goes down.
+    void TakePointer() { _taken = _held || _up; }
+    bool pointerTaken() const { return _taken; }
+
     // Called by the engine at the start of each frame.
     void BeginFrame();
 
 private:
-    enum class Kind : std::uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp };
+    // NextFrame ends the events of one frame: the rest wait for the frame after it.
+    enum class Kind : std::uint8_t { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, NextFrame };
     struct Event {
         Kind kind;
         Vector2 position;
@@ -92,6 +104,7 @@ private:
     };
     std::vector<Event> _queue;
     bool _down = false, _held = false, _up = false;
+    bool _taken = false;
     Vector2 _position;
     std::set<KeyCode> _keysDown, _keysHeld, _keysUp;
 };

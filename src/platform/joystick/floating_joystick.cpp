@@ -1,19 +1,39 @@
 #include "platform/joystick/floating_joystick.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/engine.h"
 
 namespace engine {
 
-void FloatingJoystick::Poll() const {
-    if (!isActiveAndEnabled()) return;
-    Engine& e = engine();
-    if (_polledFrame == e.time().frameCount) return;
-    _polledFrame = e.time().frameCount;
+// Hands every switched-on joystick the frame's pointer input in the input stage. After the touch
+// router (order -1000), so that a touch taken by a button is already marked.
+class JoystickInput final : public EngineService {
+public:
+    explicit JoystickInput(Engine& engine) : _engine(engine) {}
+    int Order() const override { return -990; }
+    void ReadInput() override {
+        for (FloatingJoystick* stick : _sticks) stick->ReadPointer(_engine.input());
+    }
+    void Add(FloatingJoystick& stick) { _sticks.push_back(&stick); }
+    void Remove(FloatingJoystick& stick) { std::erase(_sticks, &stick); }
 
-    const Input& input = e.input();
-    if (input.GetMouseButtonDown(0)) {
+private:
+    Engine& _engine;
+    std::vector<FloatingJoystick*> _sticks;  // the enabled ones; each leaves the list when disabled
+};
+
+void FloatingJoystick::OnEnable() { engine().Service<JoystickInput>().Add(*this); }
+
+void FloatingJoystick::OnDisable() {
+    if (JoystickInput* service = engine().FindService<JoystickInput>()) service->Remove(*this);
+    ResetInput();
+}
+
+void FloatingJoystick::ReadPointer(const Input& input) {
+    if (input.GetMouseButtonDown(0) && !input.pointerTaken()) {
         _held = true;
         _center = input.mousePosition();
         _input = Vector2::zero();
@@ -25,7 +45,7 @@ void FloatingJoystick::Poll() const {
     }
 }
 
-void FloatingJoystick::ApplyDrag(Vector2 pointer) const {
+void FloatingJoystick::ApplyDrag(Vector2 pointer) {
     if (!(radius > 0)) {
         _input = Vector2::zero();
         return;
@@ -53,27 +73,21 @@ float FloatingJoystick::Snap(float value, AxisOptions axis) const {
 }
 
 float FloatingJoystick::Horizontal() const {
-    Poll();
     if (!isActiveAndEnabled()) return 0;
     return snapX ? Snap(_input.x, AxisOptions::Horizontal) : _input.x;
 }
 
 float FloatingJoystick::Vertical() const {
-    Poll();
     if (!isActiveAndEnabled()) return 0;
     return snapY ? Snap(_input.y, AxisOptions::Vertical) : _input.y;
 }
 
 Vector2 FloatingJoystick::HandleLocalPosition() const {
-    Poll();
     if (!isActiveAndEnabled()) return Vector2::zero();
     return _input * (radius * handleRange);
 }
 
-bool FloatingJoystick::IsHeld() const {
-    Poll();
-    return isActiveAndEnabled() && _held;
-}
+bool FloatingJoystick::IsHeld() const { return isActiveAndEnabled() && _held; }
 
 void FloatingJoystick::ResetInput() {
     _input = Vector2::zero();

@@ -1,16 +1,17 @@
 #pragma once
 // The on-screen floating joystick. It is hidden until the pointer goes down, appears where it
 // went down, and its handle follows the drag within the joystick's radius; releasing the pointer
-// hides it and centres the handle. It reads the engine's pointer input once per frame (early
-// enough that anyone reading the axes in that frame, in a physics step or a frame hook, sees the
-// frame's input). Switched off with its object or component, it reads zero and forgets the drag.
-
-#include <cstdint>
+// hides it and centres the handle. It takes the pointer in the frame's input stage, before any
+// physics step or frame hook reads the axes, and leaves alone a touch that the screen interface
+// took (one that went down on a button). Switched off with its object or component, it reads zero
+// and forgets the drag.
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
 namespace engine {
+
+class Input;
 
 class FloatingJoystick final : public Component {
 public:
@@ -44,19 +45,20 @@ public:
     void ResetInput();
 
 protected:
-    void OnDisable() override { ResetInput(); }
-    void Update() override { Poll(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
-    // Takes the frame's pointer input once per frame, whoever asks first.
-    void Poll() const;
-    void ApplyDrag(Vector2 pointer) const;
+    friend class JoystickInput;
+
+    // Takes the frame's pointer input; called in the input stage while switched on.
+    void ReadPointer(const Input& input);
+    void ApplyDrag(Vector2 pointer);
     float Snap(float value, AxisOptions axis) const;
 
-    mutable Vector2 _input;  // raw deflection, magnitude at most 1
-    mutable Vector2 _center;
-    mutable bool _held = false;
-    mutable std::int64_t _polledFrame = -1;  // frame whose input has been taken
+    Vector2 _input;  // raw deflection, magnitude at most 1
+    Vector2 _center;
+    bool _held = false;
 };
 
 }  // namespace engine

@@ -3,9 +3,12 @@
 #include <exception>
 #include <string>
 
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/touch_router.h"
 
 namespace engine {
 
@@ -17,6 +20,16 @@ Button::ListenerId Button::AddListener(Callback callback) {
 
 bool Button::RemoveListener(ListenerId id) {
     return std::erase_if(_listeners, [id](const Listener& l) { return l.id == id; }) > 0;
+}
+
+void Button::OnEnable() { engine().Service<TouchRouter>(); }
+
+std::optional<Vector2> Button::touchPoint() const {
+    const RectTransform* rect = GetComponent<RectTransform>();
+    if (!rect) return std::nullopt;
+    const std::optional<Rect> onScreen = rect->screenRect();
+    if (!onScreen) return std::nullopt;
+    return onScreen->center();
 }
 
 bool Button::IsPressable() const {

@@ -1,13 +1,17 @@
 #pragma once
-// Buttons. A front end (on a tap), a test or the autopilot presses one with Press(); the click
-// callbacks run only when a player could have pressed it at that moment.
+// Buttons. Touches reach them through the touch router (platform/ui/touch_router.h) in the
+// frame's input stage: the front end, the tests and the autopilot tap a button where it shows on
+// the screen. Press() is for code that means to click it; the click callbacks run only when a
+// player could have pressed it at that moment.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace engine {
 
@@ -34,6 +38,13 @@ public:
     // press are the ones listed when it began; one that throws is logged with the button's object
     // and the others still run.
     bool Press();
+
+    // Where a finger taps the button: the middle of its screen rectangle. Empty when it has no
+    // RectTransform or is on no screen-space canvas.
+    std::optional<Vector2> touchPoint() const;
+
+protected:
+    void OnEnable() override;
 
 private:
     struct Listener {

@@ -47,6 +47,19 @@ float CanvasGroup::EffectiveAlpha(const GameObject& object) {
     return result;
 }
 
+const Canvas* Canvas::Nearest(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+const Canvas* Canvas::Root(const GameObject& object) {
+    const Canvas* root = nullptr;
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (const Canvas* c = t->gameObject().GetComponent<Canvas>()) root = c;
+    return root;
+}
+
 bool CanvasesEnabled(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
         for (Canvas* c : t->gameObject().GetComponents<Canvas>())

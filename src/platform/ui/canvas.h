@@ -8,13 +8,22 @@ namespace engine {
 
 class GameObject;
 
+// The canvas at the top of a tree decides where it draws: on a screen-space canvas its
+// RectTransform spans the screen (see RectTransform). Canvases further down only sort.
 class Canvas final : public Component {
 public:
     enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-    // Canvases with a higher order draw on top and take touches first.
+    // Canvases with a higher order draw on top and take touches first; the objects under a
+    // canvas take the order of the nearest canvas above them.
     int sortingOrder = 0;
+
+    bool IsScreenSpace() const { return renderMode != RenderMode::WorldSpace; }
+    // The canvas on the object or nearest above it, and the one at the top of its tree; null when
+    // the object is on no canvas.
+    static const Canvas* Nearest(const GameObject& object);
+    static const Canvas* Root(const GameObject& object);
 };
 
 class CanvasGroup final : public Component {

@@ -1,6 +1,8 @@
 #include "platform/ui/rect_transform.h"
 
+#include "platform/camera/screen.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/canvas.h"
 
 namespace engine {
 
@@ -9,7 +11,13 @@ const RectTransform* RectTransform::ParentRect() const {
     return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
 }
 
+bool RectTransform::SpansScreen() const {
+    const Canvas* canvas = gameObject().GetComponent<Canvas>();
+    return canvas && canvas->IsScreenSpace() && Canvas::Root(gameObject()) == canvas;
+}
+
 Vector2 RectTransform::size() const {
+    if (SpansScreen()) return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
     const RectTransform* parent = ParentRect();
     if (!parent) return sizeDelta;
     const Vector2 span = parent->size();
@@ -43,6 +51,21 @@ Rect RectTransform::worldRect() const {
     // A mirrored object (negative scale) still covers a rectangle of positive size.
     if (r.width < 0) r = {r.x + r.width, r.y, -r.width, r.height};
     if (r.height < 0) r = {r.x, r.y + r.height, r.width, -r.height};
+    return r;
+}
+
+std::optional<Rect> RectTransform::screenRect() const {
+    const Canvas* root = Canvas::Root(gameObject());
+    if (!root || !root->IsScreenSpace()) return std::nullopt;
+    // Shift the world rectangle so that the top canvas's pivot lands on its point of the screen.
+    const RectTransform* rootRect = root->GetComponent<RectTransform>();
+    const Vector2 pivotOnScreen = rootRect ? rootRect->pivot : Vector2{0.5f, 0.5f};
+    const Vector2 offset = Vector2{pivotOnScreen.x * static_cast<float>(Screen::width()),
+                                   pivotOnScreen.y * static_cast<float>(Screen::height())} -
+                           root->transform().position().xy();
+    Rect r = worldRect();
+    r.x += offset.x;
+    r.y += offset.y;
     return r;
 }
 

@@ -1,10 +1,15 @@
 #pragma once
 // Rectangles of screen interface objects.
 //
-// On a screen-space canvas, world units are pixels: an object's world position is the screen
-// point (from the bottom-left corner) of its rectangle's pivot. RectTransform keeps the size and
-// pivot next to the object's Transform, which stays the one record of where the object is; the
-// anchored position is read and written through that Transform.
+// On a screen-space canvas, world units are pixels. The RectTransform of the canvas at the top of
+// the tree spans the screen: its size is the screen's, whatever its sizeDelta, and its pivot
+// stands for the same point of the screen (the centre, by default), wherever the canvas object is
+// placed. screenRect() gives where a rectangle shows on the screen. RectTransform keeps the size
+// and pivot next to the object's Transform, which stays the one record of where the object is;
+// the anchored position is read and written through that Transform, so positions are kept when
+// the screen changes size and anchors do not move them along.
+
+#include <optional>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -35,7 +40,7 @@ public:
     // to the stretched span.
     Vector2 sizeDelta{100, 100};
 
-    // Pixels, unscaled.
+    // Pixels, unscaled; the screen's size at the top of a screen-space canvas.
     Vector2 size() const;
     // The pivot's offset from the anchor point in the parent's rectangle (the parent's pivot when
     // the parent has no RectTransform), in the parent's local units.
@@ -44,8 +49,14 @@ public:
     // Where the rectangle lies in world units (pixels on a screen-space canvas), with the
     // object's world scale and ignoring rotation.
     Rect worldRect() const;
+    // Where the rectangle shows on the screen, in pixels from the bottom-left corner, with the
+    // objects' scales (a control scaled to zero covers no area) and ignoring rotation; the canvas
+    // at the top is taken as unscaled. Empty when the object is on no screen-space canvas.
+    std::optional<Rect> screenRect() const;
 
 private:
+    // This is the RectTransform of a screen-space canvas at the top of its tree.
+    bool SpansScreen() const;
     const RectTransform* ParentRect() const;
     Vector2 AnchorPointInParent() const;
 };
