@@ -147,6 +147,33 @@ TEST_F(FrameTest, PointerInputLastsOneFrameForDownAndUp) {
     EXPECT_TRUE(in.GetKey(KeyCode::Space));
 }
 
+TEST_F(FrameTest, ATapGoesDownInOneFrameAndUpInTheNextAndATakenTouchEndsWithIt) {
+    auto& in = Engine().input();
+    in.Tap({300, 400});
+    in.KeyDown(KeyCode::Space);  // fed after the tap: comes with its release
+    Engine().Step(0.02f);
+    EXPECT_TRUE(in.GetMouseButtonDown(0));
+    EXPECT_FALSE(in.GetMouseButtonUp(0));
+    EXPECT_FALSE(in.GetKey(KeyCode::Space));
+    EXPECT_FALSE(in.pointerTaken());
+    in.TakePointer();
+    Engine().Step(0.02f);
+    EXPECT_TRUE(in.GetMouseButtonUp(0));
+    EXPECT_EQ(in.mousePosition(), Vector2(300, 400));
+    EXPECT_TRUE(in.GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(in.pointerTaken());  // still the same touch, now released
+    Engine().Step(0.02f);
+    EXPECT_TRUE(in.pointerTaken());
+    in.PointerDown({10, 10});
+    Engine().Step(0.02f);
+    EXPECT_FALSE(in.pointerTaken());  // a new touch
+    in.PointerUp();
+    Engine().Step(0.02f);
+    Engine().Step(0.02f);
+    in.TakePointer();  // no touch to take
+    EXPECT_FALSE(in.pointerTaken());
+}
+
 TEST_F(FrameTest, AFixedFrameTimeIsDeterministic) {
     auto run = [this] {
         RestartEngine();
