@@ -1,5 +1,5 @@
 // Headless run of the app's start-up: the first scene with the persistent managers, the loading
-// scene with its rising fill, the level and its menu, the start button pressed, and play after
+// scene with its rising fill, the level and its menu, the start button tapped, and play after
 // the publisher's interstitial. Prints what happened and the analytics lines written.
 //
 //     threadworks [--frames N] [--data DIR]
@@ -170,11 +170,15 @@ int main(int argc, char** argv) {
         auto* game = Managers::GameManager::Instance.get();
         if (!game) continue;
         if (!pressed && game->GameState() == Managers::GameStates::MENU) {
-            auto* start = engine.Find(Levels::StartButtonName)->GetComponent<engine::Button>();
+            const auto* start = engine.Find(Levels::StartButtonName)->GetComponent<engine::Button>();
             pressed = true;
-            std::printf("frame %lld: pressing %s\n", static_cast<long long>(engine.time().frameCount),
+            std::printf("frame %lld: tapping %s\n", static_cast<long long>(engine.time().frameCount),
                         std::string(Levels::StartButtonName).c_str());
-            if (!start->Press()) std::printf("  the button refused the press\n");
+            // Where a finger would touch it; the tap lands over the next two frames.
+            if (const std::optional<engine::Vector2> point = start->touchPoint())
+                engine.input().Tap(*point);
+            else
+                std::printf("  the button shows nowhere on the screen\n");
             flushLog();
         }
         if (pressed && game->GameState() == Managers::GameStates::GAME) break;

@@ -2,7 +2,7 @@
 // The app's scenes: "Main" with the persistent managers and the five screen groups, the loading
 // scene "LoadScene" with its progress fill, and plain test levels with a LevelInfo each.
 //
-// Objects that a front end, a test or the autopilot presses or reads are named below.
+// Objects that a front end, a test or the autopilot taps or reads are named below.
 
 #include <string>
 #include <string_view>
@@ -13,10 +13,11 @@
 namespace Levels {
 
 // Buttons.
-inline constexpr std::string_view StartButtonName = "StartButton";          // menu: SetGame
-inline constexpr std::string_view NextLevelButtonName = "NextLevelButton";  // level complete: LoadNextLevel
-inline constexpr std::string_view TryAgainButtonName = "TryAgainButton";    // game over: LoadCurrentLevel
-inline constexpr std::string_view SettingsButtonName = "SettingsButton";    // menu: settings window and backdrop
+inline constexpr std::string_view StartButtonName = "StartButton";  // menu: SetGame
+inline constexpr std::string_view NextLevelButtonName =
+    "NextLevelButton";                                                    // level complete, whole screen: LoadNextLevel
+inline constexpr std::string_view TryAgainButtonName = "TryAgainButton";  // game over: LoadCurrentLevel
+inline constexpr std::string_view SettingsButtonName = "SettingsButton";  // menu: settings window and backdrop
 inline constexpr std::string_view SoundButtonName = "SoundButton";
 inline constexpr std::string_view VibrationButtonName = "VibrationButton";
 // Readouts.

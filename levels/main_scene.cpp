@@ -23,9 +23,13 @@ GameObject& Child(Engine& e, GameObject& parent, std::string_view name) {
     return e.CreateObject(std::string(name), &parent.transform());
 }
 
-engine::Button& MakeButton(Engine& e, GameObject& parent, std::string_view name, std::string label) {
+// A button of `size` pixels whose middle is `offset` pixels from the middle of its parent.
+engine::Button& MakeButton(Engine& e, GameObject& parent, std::string_view name, std::string label,
+                           engine::Vector2 offset, engine::Vector2 size) {
     auto& go = Child(e, parent, name);
-    go.AddComponent<engine::RectTransform>();
+    auto& rect = go.AddComponent<engine::RectTransform>();
+    rect.sizeDelta = size;
+    rect.SetAnchoredPosition(offset);
     go.AddComponent<engine::Image>();
     auto& button = go.AddComponent<engine::Button>();
     Child(e, go, "Label").AddComponent<engine::TextLabel>().SetText(std::move(label));
@@ -39,10 +43,18 @@ GameObject& MakeText(Engine& e, GameObject& parent, std::string_view name, std::
     return go;
 }
 
+// A rectangle stretched over the whole of its parent's.
+engine::RectTransform& Stretch(engine::RectTransform& rect) {
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.sizeDelta = {0, 0};
+    return rect;
+}
+
 // A screen group: a full-screen rectangle with a canvas group, switched by UIManager.
 UI::CanvasGrupItem& MakeGroup(Engine& e, GameObject& canvas, std::string_view name) {
     auto& go = Child(e, canvas, name);
-    go.AddComponent<engine::RectTransform>();
+    Stretch(go.AddComponent<engine::RectTransform>());
     go.AddComponent<engine::CanvasGroup>();
     return go.AddComponent<UI::CanvasGrupItem>();
 }
@@ -55,7 +67,9 @@ void BindToGame(engine::Button& button, void (Managers::GameManager::*operation)
 }
 
 void BuildMenu(Engine& e, GameObject& group) {
-    BindToGame(MakeButton(e, group, StartButtonName, "TAP TO START"), &Managers::GameManager::SetGame);
+    // Laid out on the portrait phone screen, in pixels from its middle.
+    BindToGame(MakeButton(e, group, StartButtonName, "TAP TO START", {0, -500}, {600, 180}),
+               &Managers::GameManager::SetGame);
 
     auto& backdrop = Child(e, group, "SettingsBackground");
     backdrop.AddComponent<engine::RectTransform>();
@@ -66,17 +80,17 @@ void BuildMenu(Engine& e, GameObject& group) {
 
     auto& panelObject = Child(e, group, "SettingsPanel");
     panelObject.AddComponent<engine::RectTransform>();
-    auto& settingsButton = MakeButton(e, panelObject, SettingsButtonName, "<sprite=0>");
+    auto& settingsButton = MakeButton(e, panelObject, SettingsButtonName, "<sprite=0>", {420, 840}, {140, 140});
     settingsButton.AddListener([menu = engine::Handle<UI::CanvasManagers::MenüCanvasManager>(menu)] {
         if (menu) menu->OnOffSettings();
     });
     auto& panel = panelObject.AddComponent<UI::SettingsPanelManager>();
     panel.SettingsButton = settingsButton;
-    panel.soundBtn = MakeButton(e, panelObject, SoundButtonName, "SOUND");
+    panel.soundBtn = MakeButton(e, panelObject, SoundButtonName, "SOUND", {420, 680}, {140, 140});
     panel.soundImage = Child(e, panelObject, "SoundIcon").AddComponent<engine::Image>();
     panel.soundEnabledIcon = "sound_on";
     panel.soundDisabledIcon = "sound_off";
-    panel.vibrationBtn = MakeButton(e, panelObject, VibrationButtonName, "VIBRATION");
+    panel.vibrationBtn = MakeButton(e, panelObject, VibrationButtonName, "VIBRATION", {420, 520}, {140, 140});
     panel.vibrationImage = Child(e, panelObject, "VibrationIcon").AddComponent<engine::Image>();
     panel.vibrationEnabledIcon = "vibration_on";
     panel.vibrationDisabledIcon = "vibration_off";
@@ -90,10 +104,20 @@ void BuildGame(Engine& e, GameObject& group) {
 }
 
 void BuildLevelComplete(Engine& e, GameObject& group) {
-    auto& next = MakeButton(e, group, NextLevelButtonName, "NEXT LEVEL");
-    BindToGame(next, &Managers::GameManager::LoadNextLevel);
+    // A tap anywhere on the screen goes on; the control shown on it is a child that the screen's
+    // manager scales.
+    auto& tapArea = Child(e, group, NextLevelButtonName);
+    Stretch(tapArea.AddComponent<engine::RectTransform>());
+    tapArea.AddComponent<engine::Image>().SetColor({0, 0, 0, 0});
+    BindToGame(tapArea.AddComponent<engine::Button>(), &Managers::GameManager::LoadNextLevel);
+    auto& shown = Child(e, tapArea, "NextLevel");
+    auto& shownRect = shown.AddComponent<engine::RectTransform>();
+    shownRect.sizeDelta = {600, 180};
+    shownRect.SetAnchoredPosition({0, -500});
+    shown.AddComponent<engine::Image>();
+    Child(e, shown, "Label").AddComponent<engine::TextLabel>().SetText("NEXT LEVEL");
     auto& manager = group.AddComponent<UI::CanvasManagers::LevelCompleteCanvasManager>();
-    manager.nextLevel = next.gameObject();
+    manager.nextLevel = shown;
     manager.levelCompleteText = MakeText(e, group, "LevelCompleteText", "LEVEL COMPLETE");
     manager.levelComplete = MakeText(e, group, "LevelComplete", "<sprite=0>");
     auto& confetti = Child(e, group, "Conffety");
@@ -102,7 +126,7 @@ void BuildLevelComplete(Engine& e, GameObject& group) {
 }
 
 void BuildGameOver(Engine& e, GameObject& group) {
-    auto& retry = MakeButton(e, group, TryAgainButtonName, "TRY AGAIN");
+    auto& retry = MakeButton(e, group, TryAgainButtonName, "TRY AGAIN", {0, -500}, {600, 180});
     retry.AddListener([] {
         if (Managers::GameManager* game = Managers::GameManager::Instance.get())
             if (game->LevelManager) game->LevelManager->LoadCurrentLevel();
@@ -145,7 +169,7 @@ void BuildMainScene(Engine& e, const std::vector<std::string>& levels) {
 
     auto& canvas = Child(e, root, "UIManager");
     canvas.AddComponent<engine::Canvas>();
-    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::RectTransform>();  // spans the screen
     auto& ui = canvas.AddComponent<Managers::UIManager>();
     ui.MENU = MakeGroup(e, canvas, "MENU");
     ui.GAME = MakeGroup(e, canvas, "GAME");

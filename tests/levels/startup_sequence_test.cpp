@@ -15,6 +15,7 @@
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/publisher.h"
 #include "platform/ui/ui.h"
+#include "touch.h"
 
 using Managers::GameManager;
 using Managers::GameStates;
@@ -57,7 +58,8 @@ protected:
         }
         FAIL() << "did not reach " << Managers::GameStateName(state);
     }
-    bool Press(std::string_view name) { return Engine().Find(name)->GetComponent<engine::Button>()->Press(); }
+    // Taps the named button where it shows, as a player would.
+    bool Tap(std::string_view name) { return testing_support::TapButton(Engine(), name); }
     // The analytics file, one event name (with its status) per line.
     Strings AnalyticsFile() {
         Strings out;
@@ -94,11 +96,11 @@ TEST_F(StartupSequenceTest, MainLoadsTheLevelThroughTheLoadingSceneAndStartsOnTh
     EXPECT_TRUE(std::is_sorted(sampler.fills.begin(), sampler.fills.end()));
     EXPECT_FLOAT_EQ(sampler.fills.back(), 1.0f);
     EXPECT_EQ(OpenGroup(), "MENU");
-    EXPECT_FALSE(Press(Levels::NextLevelButtonName));  // hidden screens take no presses
+    EXPECT_FALSE(Tap(Levels::NextLevelButtonName));  // hidden screens take no taps
     EXPECT_TRUE(
         Utility::Audio::AudioManager::Instance->GetSound(Utility::Audio::SoundEnum::MENULOOP)->source()->isPlaying());
 
-    ASSERT_TRUE(Press(Levels::StartButtonName));
+    ASSERT_TRUE(Tap(Levels::StartButtonName));
     EXPECT_EQ(GameManager::Instance->GameState(), GameStates::GAME);  // no ad: at once
     EXPECT_EQ(states, (Strings{"MENU", "GAME"}));
     EXPECT_EQ(OpenGroup(), "GAME");
@@ -115,7 +117,7 @@ TEST_F(StartupSequenceTest, WithAnAdTheMenuStaysUntilTheAdCloses) {
     engine::Publisher::Settings().interstitialSeconds = 1.0f;
     Engine().LoadScene("Main");
     RunUntil(GameStates::MENU);
-    ASSERT_TRUE(Press(Levels::StartButtonName));
+    ASSERT_TRUE(Tap(Levels::StartButtonName));
     Frames(30);
     EXPECT_EQ(GameManager::Instance->GameState(), GameStates::MENU);
     EXPECT_TRUE(engine::Publisher::IsShowingAd());
@@ -126,17 +128,17 @@ TEST_F(StartupSequenceTest, WithAnAdTheMenuStaysUntilTheAdCloses) {
 TEST_F(StartupSequenceTest, NextLevelAndRetryGoThroughTheirButtons) {
     Engine().LoadScene("Main");
     RunUntil(GameStates::MENU);
-    Press(Levels::StartButtonName);
+    ASSERT_TRUE(Tap(Levels::StartButtonName));
     GameManager::Instance->SetLevelComplete();
-    ASSERT_TRUE(Press(Levels::NextLevelButtonName));
+    ASSERT_TRUE(Tap(Levels::NextLevelButtonName));
     RunUntil(GameStates::MENU);
     EXPECT_EQ(Engine().activeScene().name(), "Level2");
     EXPECT_EQ(engine::AnalyticsLog::Count("Level 2 Started"), 1);
 
-    Press(Levels::StartButtonName);
+    ASSERT_TRUE(Tap(Levels::StartButtonName));
     GameManager::Instance->SetGameOver();
     Frames(40);  // the retry control grows in
-    ASSERT_TRUE(Press(Levels::TryAgainButtonName));
+    ASSERT_TRUE(Tap(Levels::TryAgainButtonName));
     RunUntil(GameStates::MENU);
     EXPECT_EQ(Engine().activeScene().name(), "Level2");
     EXPECT_EQ(engine::AnalyticsLog::Count("Level 2 Started"), 2);
@@ -147,8 +149,8 @@ TEST_F(StartupSequenceTest, NextLevelAndRetryGoThroughTheirButtons) {
 TEST_F(StartupSequenceTest, SoundAndVibrationChoicesSurviveARestart) {
     Engine().LoadScene("Main");
     RunUntil(GameStates::MENU);
-    ASSERT_TRUE(Press(Levels::SoundButtonName));
-    ASSERT_TRUE(Press(Levels::VibrationButtonName));
+    ASSERT_TRUE(Tap(Levels::SoundButtonName));
+    ASSERT_TRUE(Tap(Levels::VibrationButtonName));
     EXPECT_TRUE(engine::AudioListener::pause());
     RestartEngine();
     Levels::RegisterAppScenes(Engine());

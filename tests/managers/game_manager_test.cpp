@@ -8,6 +8,7 @@
 #include "platform/sdk/analytics.h"
 #include "platform/sdk/publisher.h"
 #include "shell_fixture.h"
+#include "touch.h"
 
 using Managers::GameManager;
 using Managers::GameStates;
@@ -70,15 +71,14 @@ TEST_F(GameManagerTest, SubscribersSeeTheNewStateBeforeTheScreenSwitches) {
     EXPECT_EQ(Open(), "GAMEOVER");
 }
 
+// Every screen has a button in the same place: a tap there reaches the one on the shown screen.
 TEST_F(GameManagerTest, OnlyTheShownScreensControlsCanBePressed) {
     StartToMenu();
-    auto* menuButton = Engine().Find("MENUButton")->GetComponent<engine::Button>();
-    auto* gameButton = Engine().Find("GAMEButton")->GetComponent<engine::Button>();
-    EXPECT_TRUE(menuButton->Press());
-    EXPECT_FALSE(gameButton->Press());
+    EXPECT_TRUE(testing_support::TapButton(Engine(), "MENUButton"));
+    EXPECT_FALSE(testing_support::TapButton(Engine(), "GAMEButton"));
     Game().SetGame();
-    EXPECT_FALSE(menuButton->Press());
-    EXPECT_TRUE(gameButton->Press());
+    EXPECT_FALSE(testing_support::TapButton(Engine(), "MENUButton"));
+    EXPECT_TRUE(testing_support::TapButton(Engine(), "GAMEButton"));
 }
 
 TEST_F(GameManagerTest, RepeatedTransitionsFollowTheirGuards) {

@@ -13,6 +13,8 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/haptics/haptics.h"
 #include "platform/sdk/publisher.h"
+#include "platform/ui/ui.h"
+#include "touch.h"
 
 using Players::Stores::PlayerSettingStore;
 using Players::Stores::SettingType;
@@ -22,7 +24,8 @@ using Utility::Audio::SoundEnum;
 
 namespace {
 
-// The settings panel with its buttons and images, and a SettingManager, on one scene.
+// The settings panel on a screen canvas, with its buttons in a column and its images, and a
+// SettingManager, on one scene.
 class SettingsTest : public testing_support::EngineTest {
 protected:
     UI::SettingsPanelManager* panel = nullptr;
@@ -33,8 +36,13 @@ protected:
         Engine().RegisterScene("Main", [this](engine::Engine& e, engine::Scene&) {
             settings = &e.CreateObject("Settings").AddComponent<Managers::SettingManager>();
             auto& root = e.CreateObject("Panel");
+            root.AddComponent<engine::Canvas>();
+            root.AddComponent<engine::RectTransform>();
+            float y = 0;
             auto button = [&](const char* name) {
-                return &e.CreateObject(name, &root.transform()).AddComponent<engine::Button>();
+                auto& object = e.CreateObject(name, &root.transform());
+                object.AddComponent<engine::RectTransform>().SetAnchoredPosition({0, y -= 150});
+                return &object.AddComponent<engine::Button>();
             };
             auto image = [&](const char* name) {
                 return &e.CreateObject(name, &root.transform()).AddComponent<engine::Image>();
@@ -54,7 +62,7 @@ protected:
         Engine().LoadScene("Main");
         Frames(1);
     }
-    engine::Button& ButtonNamed(const char* name) { return *Engine().Find(name)->GetComponent<engine::Button>(); }
+    bool Tap(const char* name) { return testing_support::TapButton(Engine(), name); }
     std::string Icon(const char* name) { return Engine().Find(name)->GetComponent<engine::Image>()->sprite; }
 };
 
@@ -88,11 +96,11 @@ TEST_F(SettingsTest, SoundToggleStoresThePauseAndTellsSubscribersAfterStoring) {
     std::vector<std::pair<SettingType, int>> told;
     auto token = PlayerSettingStore::OnSettingChange.Subscribe(
         [&](SettingType t) { told.emplace_back(t, Engine().store().GetInt("IsSoundEnabled", -1)); });
-    ASSERT_TRUE(ButtonNamed("Sound").Press());
+    ASSERT_TRUE(Tap("Sound"));
     EXPECT_EQ(Engine().store().GetInt("IsSoundEnabled", -1), 0);
     EXPECT_TRUE(engine::AudioListener::pause());
     EXPECT_EQ(Icon("SoundIcon"), "sound_off");
-    ASSERT_TRUE(ButtonNamed("Sound").Press());
+    ASSERT_TRUE(Tap("Sound"));
     EXPECT_EQ(Engine().store().GetInt("IsSoundEnabled", -1), 1);
     EXPECT_FALSE(engine::AudioListener::pause());
     EXPECT_EQ(told, (std::vector<std::pair<SettingType, int>>{{SettingType::IsSoundEnabled, 0},
@@ -109,7 +117,7 @@ TEST_F(SettingsTest, VibrationSwitchGatesOnlyTheManagersOwnHaptics) {
     EXPECT_EQ(engine::Haptics::Events().back().intensity, 1.0f);
     EXPECT_EQ(engine::Haptics::Events().back().sharpness, 1.0f);
 
-    ASSERT_TRUE(ButtonNamed("Vibration").Press());
+    ASSERT_TRUE(Tap("Vibration"));
     EXPECT_FALSE(settings->isVibrationEnabled());
     EXPECT_EQ(Icon("VibrationIcon"), "vibration_off");
     engine::Haptics::Clear();
@@ -123,15 +131,15 @@ TEST_F(SettingsTest, VibrationSwitchGatesOnlyTheManagersOwnHaptics) {
 TEST_F(SettingsTest, SettingsWindowOpensOnEveryOtherClick) {
     std::vector<int> opened;
     for (int click = 1; click <= 5; ++click) {
-        ASSERT_TRUE(ButtonNamed("SettingsButton").Press());
+        ASSERT_TRUE(Tap("SettingsButton"));
         opened.push_back(engine::Publisher::Count(engine::PublisherCall::SettingsWindow));
     }
     EXPECT_EQ(opened, (std::vector<int>{1, 1, 2, 2, 3}));
 }
 
 TEST_F(SettingsTest, SwitchesSurviveARestartOnTheSameDataFolder) {
-    ButtonNamed("Sound").Press();
-    ButtonNamed("Vibration").Press();
+    ASSERT_TRUE(Tap("Sound"));
+    ASSERT_TRUE(Tap("Vibration"));
     RestartEngine();
     EXPECT_FALSE(engine::AudioListener::pause());  // a fresh engine starts unpaused
     Build();

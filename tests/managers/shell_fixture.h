@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 
 namespace shell_testing {
 
@@ -18,11 +19,14 @@ struct ShellOptions {
     bool withAnalytics = true;
 };
 
+// A screen group with a button "<name>Button" in the middle of the screen.
 inline UI::CanvasGrupItem& MakeGroup(engine::Engine& e, engine::Transform& parent, const std::string& name) {
     auto& go = e.CreateObject(name, &parent);
     go.AddComponent<engine::CanvasGroup>();
     auto& item = go.AddComponent<UI::CanvasGrupItem>();
-    e.CreateObject(name + "Button", &go.transform()).AddComponent<engine::Button>();
+    auto& button = e.CreateObject(name + "Button", &go.transform());
+    button.AddComponent<engine::RectTransform>();
+    button.AddComponent<engine::Button>();
     return item;
 }
 
@@ -38,6 +42,8 @@ inline void RegisterShell(engine::Engine& engine, ShellOptions options = {}) {
             root.AddComponent<Analytics::AppEventAnalyticsHelper>();
         }
         auto& ui = e.CreateObject("UI", &root.transform());
+        ui.AddComponent<engine::Canvas>();
+        ui.AddComponent<engine::RectTransform>();
         auto& manager = ui.AddComponent<Managers::UIManager>();
         manager.MENU = MakeGroup(e, ui.transform(), "MENU");
         manager.GAME = MakeGroup(e, ui.transform(), "GAME");
