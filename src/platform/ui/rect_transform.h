@@ -4,10 +4,12 @@
 // On a screen-space canvas, world units are pixels. The RectTransform of the canvas at the top of
 // the tree spans the screen: its size is the screen's, whatever its sizeDelta, and its pivot
 // stands for the same point of the screen (the centre, by default), wherever the canvas object is
-// placed. screenRect() gives where a rectangle shows on the screen. RectTransform keeps the size
-// and pivot next to the object's Transform, which stays the one record of where the object is;
-// the anchored position is read and written through that Transform, so positions are kept when
-// the screen changes size and anchors do not move them along.
+// placed; screenRect() gives where a rectangle shows on the screen.
+//
+// RectTransform keeps the size and pivot next to the object's Transform, which stays the one
+// record of where the object is; the anchored position is read and written through that
+// Transform. A change of the screen's size therefore keeps every position relative to the
+// canvas's pivot: objects pinned to an edge or corner do not follow it.
 
 #include <optional>
 

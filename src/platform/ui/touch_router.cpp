@@ -12,6 +12,11 @@ namespace engine {
 
 void TouchRouter::ReadInput() {
     Input& input = _engine.input();
+    // A paused application has lost the screen (an ad covers it): its buttons take no touches.
+    if (_engine.paused()) {
+        _pressed = {};
+        return;
+    }
     if (input.GetMouseButtonDown(0)) {
         _pressed = Handle<Button>(ButtonAt(input.mousePosition()));
         if (_pressed) input.TakePointer();

@@ -2,7 +2,8 @@
 // Routes the pointer to the screen interface's buttons, in the frame's input stage, as phones do:
 // a touch that goes down on a button belongs to it (the touch is marked taken, so the joystick
 // leaves it alone); releasing it over that same button clicks it; moving off the button cancels
-// the click for the rest of the touch.
+// the click for the rest of the touch. While the application is paused (an ad covers the
+// screen), no touch reaches a button.
 //
 // A touch lands on the top button under it that could be pressed (see Button::IsPressable), with
 // a RectTransform on a screen-space canvas and no graphic on its object that is switched out of

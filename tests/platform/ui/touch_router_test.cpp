@@ -136,6 +136,7 @@ TEST_F(TouchTest, AButtonAPlayerCouldNotPressTakesNoTap) {
          [](GameObject&, CanvasGroup&, Button& b) { b.GetComponent<Image>()->raycastTarget = false; }},
         {"scaled to nothing",
          [](GameObject&, CanvasGroup&, Button& b) { b.transform().SetLocalScale(Vector3::zero()); }},
+        {"application paused", [this](GameObject&, CanvasGroup&, Button&) { Engine().SetApplicationPause(true); }},
         {"world-space canvas", [](GameObject& c, CanvasGroup&,
                                   Button&) { c.GetComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace; }},
     };
