@@ -1,0 +1,32 @@
+#pragma once
+// A clothing item: what a cloth machine makes and a checkout sells, carried on the player's
+// clothing stack.
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+#include "platform/physics/collider.h"
+#include "stacks/i_stack_item.h"
+
+class Clothing : public engine::Component, public IStackItem {
+public:
+    enum class ClothType { Tshirt = 0, Robes = 1, Pullover = 2, Jacket = 3 };
+
+    ClothType Type = ClothType::Tshirt;
+
+    engine::Collider* TriggerCollider() const override { return _triggerCollider.get(); }
+    void SetTriggerCollider(engine::Collider* collider) override { _triggerCollider = collider; }
+    engine::GameObject* Visual() const override { return _visual.get(); }
+    void SetVisual(engine::GameObject* visual) override { _visual = visual; }
+    bool CanLerp() const override { return _canLerp; }
+    void SetCanLerp(bool canLerp) override { _canLerp = canLerp; }
+
+protected:
+    // The trigger collider is the item's own collider.
+    void Awake() override { _triggerCollider = GetComponent<engine::Collider>(); }
+
+private:
+    engine::Handle<engine::GameObject> _visual;
+    engine::Handle<engine::Collider> _triggerCollider;
+    bool _canLerp = false;
+};
