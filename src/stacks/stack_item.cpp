@@ -1,5 +1,6 @@
 #include "stacks/stack_item.h"
 
+#include "foundation/triggers/collider_cache.h"
 #include "platform/core/game_object.h"
 
 void StackItem::Awake() {
@@ -7,9 +8,13 @@ void StackItem::Awake() {
 }
 
 void StackItem::OnEnable() {
-    if (!_stacked) OnItemEnable();
+    if (_stacked) return;
+    if (TriggerCollider) CacheDictionaryShortcuts::Cache<StackItem>(this, *TriggerCollider);
+    OnItemEnable();
 }
 
 void StackItem::OnDisable() {
-    if (!_stacked) OnItemDisable();
+    if (_stacked) return;
+    if (TriggerCollider) CacheDictionaryShortcuts::Throw<StackItem>(*TriggerCollider);
+    OnItemDisable();
 }

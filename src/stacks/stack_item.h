@@ -6,6 +6,10 @@
 // the carrier switched off while the item still jumps onto it) is only a matter of sight: the
 // item's own hooks for being enabled and disabled do not run, so that an item on a stack never
 // returns itself to its pool. They run again once the item has been taken off.
+//
+// Every StackItem registers itself as a StackItem in the collider cache under its trigger
+// collider while it is enabled (and not on a stack), so that a pick-up finds any kind of
+// resource item in one lookup; the kinds may register under their own type as well.
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
