@@ -2,6 +2,7 @@
 // A small app: a "Main" scene with the persistent managers and the five screen groups, a
 // loading scene and three level scenes with a LevelInfo each.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace shell_testing {
 
 struct ShellOptions {
     bool withAnalytics = true;
+    // What each level scene holds besides its LevelInfo.
+    std::function<void(engine::Engine&)> level = nullptr;
 };
 
 // A screen group with a button "<name>Button" in the middle of the screen.
@@ -57,7 +60,8 @@ inline void RegisterShell(engine::Engine& engine, ShellOptions options = {}) {
         e.CreateObject("Loader").AddComponent<SceneLoaders::LoadSceenLoader>().slider = fill;
     });
     for (const char* name : {"L1", "L2", "L3"})
-        engine.RegisterScene(name, [](engine::Engine& e, engine::Scene&) {
+        engine.RegisterScene(name, [options](engine::Engine& e, engine::Scene&) {
+            if (options.level) options.level(e);
             e.CreateObject("LevelInfo").AddComponent<Managers::LevelInfo>();
         });
 }

@@ -1,0 +1,38 @@
+#pragma once
+// A second way to follow the character: from the character that PlayerSpawner creates, the
+// position catches up per axis at `smoothness` per second; it stops for good on GAMEOVER.
+
+#include "managers/game_states.h"
+#include "managers/player_record.h"
+#include "managers/subscriber_list.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "player/held_subscription.h"
+
+namespace Players {
+
+class CameraFollow : public engine::Component {
+public:
+    float smoothness = 3;                   // share of the remaining way per second
+    engine::Vector3 offset;                 // subtracted from the target's position
+    bool X = true, Y = true, Z = true;      // the axes that follow
+    float axisX = 0, axisY = 0, axisZ = 0;  // the goal position of the current frame
+
+    void StartFollow(Players::Player* player);
+    void StopFollow();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+private:
+    bool _canFollow = false;
+    engine::Handle<engine::GameObject> _target;
+    HeldSubscription<Managers::SubscriberList<Players::Player*>::Subscription> _spawnSubscription;
+    HeldSubscription<Managers::SubscriberList<Managers::GameStates>::Subscription> _stateSubscription;
+};
+
+}  // namespace Players

@@ -1,0 +1,14 @@
+#include "player/look_camera.h"
+
+#include "platform/core/transform.h"
+
+namespace Players {
+
+void LookCamera::LateUpdate() {
+    if (!_camera) return;
+    const engine::Transform& cam = _camera->transform();
+    const engine::Vector3 direction = LookOnlyDirection ? cam.forward() : transform().position() - cam.position();
+    transform().SetRotation(engine::Quaternion::LookRotation(direction));
+}
+
+}  // namespace Players
