@@ -22,15 +22,6 @@ ClothStackController* CurrentClothStack() {
     Player* player = CurrentPlayer();
     return player ? player->ClothStackController.get() : nullptr;
 }
-void ToggleTool(engine::Handle<engine::GameObject> PlayerController::*tool, bool on) {
-    PlayerController* controller = CurrentController();
-    if (!controller) return;
-    if (on)
-        HelperFunctions::EnableGO((controller->*tool).get());
-    else
-        HelperFunctions::DisableGO((controller->*tool).get());
-}
-
 }  // namespace
 
 void StackStateBehaviour::OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo&, int) {
@@ -40,25 +31,11 @@ void StackStateBehaviour::OnStateExit(engine::Animator&, const engine::AnimatorS
     if (ClothStackController* stack = CurrentClothStack()) stack->ToggleStacks(false);
 }
 
-void HarvestStateBehaviour::OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo&, int) {
-    ToggleTool(&PlayerController::Scythe, true);
+void ToolStateBehaviour::OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo&, int) {
+    if (PlayerController* controller = CurrentController()) HelperFunctions::EnableGO((controller->*_tool).get());
 }
-void HarvestStateBehaviour::OnStateExit(engine::Animator&, const engine::AnimatorStateInfo&, int) {
-    ToggleTool(&PlayerController::Scythe, false);
-}
-
-void CropStateBehaviour::OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo&, int) {
-    ToggleTool(&PlayerController::Scissors, true);
-}
-void CropStateBehaviour::OnStateExit(engine::Animator&, const engine::AnimatorStateInfo&, int) {
-    ToggleTool(&PlayerController::Scissors, false);
-}
-
-void MineStateBehaviour::OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo&, int) {
-    ToggleTool(&PlayerController::Pickaxe, true);
-}
-void MineStateBehaviour::OnStateExit(engine::Animator&, const engine::AnimatorStateInfo&, int) {
-    ToggleTool(&PlayerController::Pickaxe, false);
+void ToolStateBehaviour::OnStateExit(engine::Animator&, const engine::AnimatorStateInfo&, int) {
+    if (PlayerController* controller = CurrentController()) HelperFunctions::DisableGO((controller->*_tool).get());
 }
 
 void HandStateBehaviour::OnStateUpdate(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {

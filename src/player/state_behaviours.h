@@ -6,6 +6,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/animation/state_machine_behaviour.h"
+#include "player/player_controller.h"
 
 namespace Players {
 
@@ -16,25 +17,30 @@ public:
     void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) override;
 };
 
-// Shows the scythe while the state plays.
-class HarvestStateBehaviour : public engine::StateMachineBehaviour {
+// Shows one of the character's tools while the state plays.
+class ToolStateBehaviour : public engine::StateMachineBehaviour {
 public:
+    using Tool = engine::Handle<engine::GameObject> PlayerController::*;
+    explicit ToolStateBehaviour(Tool tool) : _tool(tool) {}
     void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) override;
     void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) override;
+
+private:
+    Tool _tool;
 };
 
-// Shows the scissors while the state plays.
-class CropStateBehaviour : public engine::StateMachineBehaviour {
+// The scythe, the scissors and the pickaxe.
+class HarvestStateBehaviour : public ToolStateBehaviour {
 public:
-    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) override;
-    void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) override;
+    HarvestStateBehaviour() : ToolStateBehaviour(&PlayerController::Scythe) {}
 };
-
-// Shows the pickaxe while the state plays.
-class MineStateBehaviour : public engine::StateMachineBehaviour {
+class CropStateBehaviour : public ToolStateBehaviour {
 public:
-    void OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) override;
-    void OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo& info, int layer) override;
+    CropStateBehaviour() : ToolStateBehaviour(&PlayerController::Scissors) {}
+};
+class MineStateBehaviour : public ToolStateBehaviour {
+public:
+    MineStateBehaviour() : ToolStateBehaviour(&PlayerController::Pickaxe) {}
 };
 
 // Each frame of the state: "Stacking" is whether the clothing stack holds anything.
