@@ -12,6 +12,12 @@
 #include "platform/core/math.h"
 #include "platform/physics/collider.h"
 
+// The collider a sheep or a mine is cached under: the one on its DynamicTrigger's object.
+inline engine::Collider* TriggerKey(const engine::Handle<DynamicTrigger>& trigger) {
+    DynamicTrigger* zone = trigger.get();
+    return zone ? zone->GetComponent<engine::Collider>() : nullptr;
+}
+
 template <class TField>
 class FieldCollector : public DynamicTriggerListener {
 public:

@@ -26,17 +26,12 @@ IronMine::IronMine(const IronMine& other)
 
 void IronMine::Awake() { _triggerCollider = GetComponent<DynamicTrigger>(); }
 
-engine::Collider* IronMine::CacheKey() const {
-    DynamicTrigger* trigger = _triggerCollider.get();
-    return trigger ? trigger->GetComponent<engine::Collider>() : nullptr;
-}
-
 void IronMine::OnEnable() {
-    if (engine::Collider* key = CacheKey()) CacheDictionaryShortcuts::Cache(this, *key);
+    if (engine::Collider* key = TriggerKey(_triggerCollider)) CacheDictionaryShortcuts::Cache(this, *key);
 }
 
 void IronMine::OnDisable() {
-    if (engine::Collider* key = CacheKey()) CacheDictionaryShortcuts::Throw<IronMine>(*key);
+    if (engine::Collider* key = TriggerKey(_triggerCollider)) CacheDictionaryShortcuts::Throw<IronMine>(*key);
 }
 
 void IronMine::Update() {

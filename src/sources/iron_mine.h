@@ -57,8 +57,6 @@ private:
     // The strike of a staying zone; true when it broke a piece off.
     bool Strike(float shakeStrength);
     void RecoverIrons();
-    // The collider the mine is cached under.
-    engine::Collider* CacheKey() const;
 
     engine::Handle<DynamicTrigger> _triggerCollider;
     float _mineTimer = 0;     // seconds of contact since the last strike

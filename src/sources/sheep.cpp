@@ -34,17 +34,12 @@ void Sheep::Awake() {
     _triggerCollider = GetComponent<DynamicTrigger>();
 }
 
-engine::Collider* Sheep::CacheKey() const {
-    DynamicTrigger* trigger = _triggerCollider.get();
-    return trigger ? trigger->GetComponent<engine::Collider>() : nullptr;
-}
-
 void Sheep::OnEnable() {
-    if (engine::Collider* key = CacheKey()) CacheDictionaryShortcuts::Cache(this, *key);
+    if (engine::Collider* key = TriggerKey(_triggerCollider)) CacheDictionaryShortcuts::Cache(this, *key);
 }
 
 void Sheep::OnDisable() {
-    if (engine::Collider* key = CacheKey()) CacheDictionaryShortcuts::Throw<Sheep>(*key);
+    if (engine::Collider* key = TriggerKey(_triggerCollider)) CacheDictionaryShortcuts::Throw<Sheep>(*key);
 }
 
 void Sheep::Update() {

@@ -66,8 +66,6 @@ private:
     // The hit of a staying zone; the index of the tuft that came off, or -1.
     int Hit(bool byPlayer);
     void RecoverWools();
-    // The collider the sheep is cached under.
-    engine::Collider* CacheKey() const;
 
     std::vector<engine::Handle<engine::GameObject>> _currentWoolList;  // tufts still on the sheep
     engine::Handle<DynamicTrigger> _triggerCollider;

@@ -64,6 +64,14 @@ ParticleSystem& AddEffect(Engine& engine, GameObject& parent, std::string name, 
     return effect;
 }
 
+// A field whose template reference names the source it lays out.
+template <class TField, class TSource>
+TField& MakeField(Engine& engine, const char* name, Handle<TSource> TField::*sourceTemplate, TSource& source) {
+    TField& field = engine.CreateTemplate(name).AddComponent<TField>();
+    field.*sourceTemplate = &source;
+    return field;
+}
+
 }  // namespace
 
 std::shared_ptr<const AnimatorController> SheepAnimator() {
@@ -146,21 +154,15 @@ void AddPlayerCollector(GameObject& character) {
 }
 
 SheepField& MakeSheepField(Engine& engine, Sheep& sheep) {
-    SheepField& field = engine.CreateTemplate("SheepField").AddComponent<SheepField>();
-    field.SheepTemplate = &sheep;
-    return field;
+    return MakeField<SheepField>(engine, "SheepField", &SheepField::SheepTemplate, sheep);
 }
 
 CottonField& MakeCottonField(Engine& engine, CottonPlant& plant) {
-    CottonField& field = engine.CreateTemplate("CottonField").AddComponent<CottonField>();
-    field.CottonPlantTemplate = &plant;
-    return field;
+    return MakeField<CottonField>(engine, "CottonField", &CottonField::CottonPlantTemplate, plant);
 }
 
 IronField& MakeIronField(Engine& engine, IronMine& mine) {
-    IronField& field = engine.CreateTemplate("IronField").AddComponent<IronField>();
-    field.IronMineTemplate = &mine;
-    return field;
+    return MakeField<IronField>(engine, "IronField", &IronField::IronMineTemplate, mine);
 }
 
 }  // namespace SourceTemplates
