@@ -1,0 +1,29 @@
+#include "sources/ai_destination_controller.h"
+
+#include "platform/core/game_object.h"
+
+void AIDestinationController::OnEnable() {
+    _ai = GetComponent<engine::NavMeshAgent>();
+    if (engine::NavMeshAgent* ai = _ai.get()) _beforeSearch = ai->AddBeforePathSearch([this] { UpdateDestination(); });
+}
+
+void AIDestinationController::OnDisable() {
+    if (engine::NavMeshAgent* ai = _ai.get()) ai->RemoveBeforePathSearch(_beforeSearch);
+    _beforeSearch = 0;
+}
+
+void AIDestinationController::Update() { UpdateDestination(); }
+
+void AIDestinationController::UpdateDestination() {
+    engine::NavMeshAgent* ai = _ai.get();
+    if (!ai) return;
+    if (Target && !IsConstantPos && ai->destination() != Destination) {
+        const engine::Vector3 followed = Target->position();
+        ai->SetDestination({followed.x, 0, followed.z});
+    }
+    if (!IsConstantPos) return;
+    ai->SetDestination({Destination.x, 0, Destination.z});
+    if (!ai->reachedDestination()) return;
+    OnReachedDestination.TriggerEvent();
+    IsConstantPos = false;
+}
