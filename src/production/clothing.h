@@ -1,7 +1,11 @@
 #pragma once
 // A clothing item: what a cloth machine makes and a checkout sells, carried on the player's
-// clothing stack.
+// clothing stack. Pooled under its template's object name: while switched on it is cached under
+// its trigger collider; switched off, it gives itself back to its pool, so deactivating a sold or
+// thrown item returns it.
 
+#include "foundation/pooling/pool_shortcuts.h"
+#include "foundation/triggers/collider_cache.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
@@ -24,6 +28,13 @@ public:
 protected:
     // The trigger collider is the item's own collider.
     void Awake() override { _triggerCollider = GetComponent<engine::Collider>(); }
+    void OnEnable() override {
+        if (engine::Collider* key = _triggerCollider.get()) CacheDictionaryShortcuts::Cache(this, *key);
+    }
+    void OnDisable() override {
+        Pooling::PoolShortcuts::Pool(this, gameObject().name);
+        if (engine::Collider* key = _triggerCollider.get()) CacheDictionaryShortcuts::Throw<Clothing>(*key);
+    }
 
 private:
     engine::Handle<engine::GameObject> _visual;

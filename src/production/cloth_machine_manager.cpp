@@ -1,0 +1,39 @@
+#include "production/cloth_machine_manager.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/engine.h"
+#include "production/cloth_machine.h"
+
+engine::Handle<ClothMachineManager> ClothMachineManager::Instance;
+
+namespace {
+const bool s_resets = [] {
+    engine::RegisterReset([] { ClothMachineManager::Instance = nullptr; });
+    return true;
+}();
+}  // namespace
+
+void ClothMachineManager::Awake() {
+    Instance = this;
+    for (ClothMachine* machine : engine().FindObjectsOfType<ClothMachine>())
+        if (machine->isActiveAndEnabled() &&
+            std::find(ClothMachineList.begin(), ClothMachineList.end(), machine) == ClothMachineList.end())
+            ClothMachineList.emplace_back(machine);
+}
+
+ClothMachine* ClothMachineManager::GetAvailableClothMachineOfType(ResourceType type) const {
+    ClothMachine* best = nullptr;
+    std::size_t fewest = std::numeric_limits<std::size_t>::max();
+    for (const auto& handle : ClothMachineList) {
+        ClothMachine* machine = handle.get();
+        if (!machine) continue;
+        for (const ClothMachine::StackInput& input : machine->StackInputList) {
+            if (input.InputType != type || input.StackItemList.size() >= fewest) continue;
+            fewest = input.StackItemList.size();
+            best = machine;
+        }
+    }
+    return best;
+}

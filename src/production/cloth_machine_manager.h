@@ -1,0 +1,27 @@
+#pragma once
+// The level's list of enabled cloth machines, in the order they were enabled, and the answer to
+// "which machine needs this resource most" for the workers.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "stacks/resource_type.h"
+
+class ClothMachine;
+
+class ClothMachineManager : public engine::Component {
+public:
+    // The last manager created; empty before one is and with every fresh engine.
+    static engine::Handle<ClothMachineManager> Instance;
+
+    std::vector<engine::Handle<ClothMachine>> ClothMachineList;
+
+    // The listed machine whose input of `type` holds the fewest items (the earliest on a tie, a
+    // full pile included); nullptr when no listed machine takes `type`.
+    ClothMachine* GetAvailableClothMachineOfType(ResourceType type) const;
+
+protected:
+    // Also lists the machines enabled before the manager existed, in scene order.
+    void Awake() override;
+};
