@@ -1,0 +1,39 @@
+#pragma once
+// Items of a pile that glide to their places: an item away from its place gets a move there over
+// a fixed time, and a move already running to that same place is left alone, so an item reaches
+// its place exactly that long after it was last moved away from it. One per pile.
+
+#include <unordered_map>
+
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+#include "platform/core/transform.h"
+#include "platform/tween/shortcuts.h"
+#include "platform/tween/tweens.h"
+
+class Glide {
+public:
+    explicit Glide(float seconds) : _seconds(seconds) {}
+    Glide(const Glide& other) : _seconds(other._seconds) {}
+
+    void To(engine::Transform& t, engine::Vector3 place) {
+        Move& move = _moves[t.GetInstanceID()];
+        if (t.position() == place) return;
+        if (move.tween.IsActive() && move.place == place) return;
+        move.tween.Kill();
+        move.place = place;
+        move.tween = engine::DOMove(t, place, _seconds);
+    }
+    // Forgets the moves that have ended (their items may be gone).
+    void Prune() {
+        std::erase_if(_moves, [](const auto& entry) { return !entry.second.tween.IsActive(); });
+    }
+
+private:
+    struct Move {
+        engine::Tween tween;
+        engine::Vector3 place;
+    };
+    float _seconds;
+    std::unordered_map<std::uint64_t, Move> _moves;  // by the transform's instance id
+};
