@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/sdk/publisher.h"
+#include "platform/level/kinds.h"
 
 namespace Managers {
 namespace {
@@ -124,5 +125,14 @@ void LevelInfo::Start() {
     else
         engine::Log::Warning("LevelInfo: no GameManager is running; the level does not enter MENU", &gameObject());
 }
+
+void GameManager::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<GameManager>("GameManager")
+        .Field("LevelManager", &GameManager::LevelManager)
+        .Field("uiManager", &GameManager::uiManager)
+        .Field("analyticsHelper", &GameManager::analyticsHelper);
+}
+
+void LevelInfo::RegisterKind(engine::level::Kinds& kinds) { kinds.Register<LevelInfo>("LevelInfo"); }
 
 }  // namespace Managers

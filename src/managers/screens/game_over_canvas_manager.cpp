@@ -2,6 +2,7 @@
 
 #include "managers/game/game_manager.h"
 #include "platform/tween/shortcuts.h"
+#include "platform/level/kinds.h"
 
 namespace UI::CanvasManagers {
 
@@ -22,5 +23,12 @@ void GameOverCanvasManager::OnEnable() {
 }
 
 void GameOverCanvasManager::OnDisable() { _subscription.Reset(); }
+
+void GameOverCanvasManager::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<GameOverCanvasManager>("GameOverCanvasManager")
+        .Field("easeType", &GameOverCanvasManager::easeType)
+        .Field("tryAgain", &GameOverCanvasManager::tryAgain)
+        .Field("gameOverText", &GameOverCanvasManager::gameOverText);
+}
 
 }  // namespace UI::CanvasManagers
