@@ -81,10 +81,13 @@ struct Codec<int> {
     static void Read(const Kinds&, const Json& j, int& v, const Resolver&) { v = j.get<int>(); }
 };
 
+// The float as the shortest decimal that reads back as it (0.3f is written 0.3).
+Json FloatJson(float v);
+
 template <>
 struct Codec<float> {
     static FieldType Type() { return FieldType(FieldType::Tag::Float); }
-    static Json Write(const Kinds&, float v) { return v; }
+    static Json Write(const Kinds&, float v) { return FloatJson(v); }
     static void Read(const Kinds&, const Json& j, float& v, const Resolver&) { v = j.get<float>(); }
 };
 
@@ -116,7 +119,7 @@ namespace detail {
 template <class V, FieldType::Tag kTag, float V::*... kMembers>
 struct NumberArrayCodec {
     static FieldType Type() { return FieldType(kTag); }
-    static Json Write(const Kinds&, V v) { return Json::array({(v.*kMembers)...}); }
+    static Json Write(const Kinds&, V v) { return Json::array({FloatJson(v.*kMembers)...}); }
     static void Read(const Kinds&, const Json& j, V& v, const Resolver&) {
         std::size_t i = 0;
         ((v.*kMembers = j.at(i++).template get<float>()), ...);
@@ -137,7 +140,7 @@ struct Codec<Vector4>
 template <>
 struct Codec<Color> {
     static FieldType Type() { return FieldType(FieldType::Tag::Colour); }
-    static Json Write(const Kinds&, Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static Json Write(const Kinds&, Color c) { return Json::array({FloatJson(c.r), FloatJson(c.g), FloatJson(c.b), FloatJson(c.a)}); }
     static void Read(const Kinds&, const Json& j, Color& c, const Resolver&) {
         c = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f);
     }

@@ -1,6 +1,8 @@
 #include "platform/level/kinds.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdlib>
 #include <sstream>
 
 namespace engine::level {
@@ -9,6 +11,13 @@ const FieldInfo* ComponentKindInfo::Field(std::string_view fieldName) const {
     for (const FieldInfo& f : fields)
         if (f.name == fieldName) return &f;
     return nullptr;
+}
+
+Json FloatJson(float v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text - 1, v).ptr;
+    *end = '\0';
+    return std::strtod(text, nullptr);
 }
 
 std::optional<long long> EnumValue(const Kinds& kinds, std::type_index type, std::string_view name) {

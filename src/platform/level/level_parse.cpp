@@ -123,9 +123,9 @@ constexpr const char* kMembers[] = {"kind",  "name",   "parent", "position",  "y
 
 std::string LevelError::What() const {
     if (line > 0) return file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message;
-    std::string text = file + ":";
-    if (!object.empty()) text += " object \"" + object + "\"";
-    if (!field.empty()) text += (object.empty() ? " \"" : ", field \"") + field + "\"";
+    std::string text = file;
+    if (!object.empty()) text += ": object \"" + object + "\"";
+    if (!field.empty()) text += (object.empty() ? ": \"" : ", field \"") + field + "\"";
     return text + ": " + message;
 }
 
