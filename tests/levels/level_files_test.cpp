@@ -63,8 +63,8 @@ TEST_F(LevelFilesTest, EveryReferenceFieldNamesAKindADesignerCanFindInTheListing
         for (const auto& field : kind->fields) {
             const engine::level::FieldType* type = &field.type;
             while (type->element) type = type->element.get();
-            if (type->tag == engine::level::FieldType::Tag::Component)
-                EXPECT_TRUE(kinds.ComponentOfType(type->target)) << kind->name << "." << field.name;
+            if (type->tag != engine::level::FieldType::Tag::Component) continue;
+            EXPECT_TRUE(kinds.ComponentOfType(type->target)) << kind->name << "." << field.name;
         }
 }
 
