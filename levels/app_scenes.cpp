@@ -17,7 +17,8 @@ using engine::level::LevelSource;
 std::vector<LevelSource> Sources(const AppScenes& scenes) {
     std::vector<LevelSource> sources = BuiltInLevels();
     for (const LevelSource& file : scenes.files) {
-        auto same = std::find_if(sources.begin(), sources.end(), [&](const LevelSource& s) { return s.name == file.name; });
+        auto same =
+            std::find_if(sources.begin(), sources.end(), [&](const LevelSource& s) { return s.name == file.name; });
         if (same != sources.end())
             *same = file;
         else
@@ -50,9 +51,9 @@ std::optional<LevelError> RegisterAppScenes(engine::Engine& engine, const AppSce
     if (auto test = TestSceneFile()) {
         if (test->error) return test->error;
         testScene = test->source->name;
-        sources.erase(std::remove_if(sources.begin(), sources.end(),
-                                     [&](const LevelSource& s) { return s.name == *testScene; }),
-                      sources.end());
+        sources.erase(
+            std::remove_if(sources.begin(), sources.end(), [&](const LevelSource& s) { return s.name == *testScene; }),
+            sources.end());
         sources.push_back(std::move(*test->source));
     }
     std::set<std::string> names;

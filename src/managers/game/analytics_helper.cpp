@@ -4,8 +4,8 @@
 
 #include "managers/scenes/level_manager.h"
 #include "platform/core/log.h"
-#include "platform/sdk/analytics.h"
 #include "platform/level/kinds.h"
+#include "platform/sdk/analytics.h"
 
 namespace Analytics {
 namespace {

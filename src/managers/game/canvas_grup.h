@@ -7,8 +7,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
-#include "platform/ui/canvas.h"
 #include "platform/level/kinds_fwd.h"
+#include "platform/ui/canvas.h"
 
 namespace UI {
 

@@ -4,8 +4,8 @@
 #include "managers/stores/player_level_store.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/sdk/publisher.h"
 #include "platform/level/kinds.h"
+#include "platform/sdk/publisher.h"
 
 namespace Managers {
 namespace {

@@ -1,4 +1,5 @@
 #include "managers/game/ui_manager.h"
+
 #include "platform/level/kinds.h"
 
 namespace Managers {

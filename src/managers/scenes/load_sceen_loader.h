@@ -8,8 +8,8 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
-#include "platform/ui/graphic.h"
 #include "platform/level/kinds_fwd.h"
+#include "platform/ui/graphic.h"
 
 namespace SceneLoaders {
 

@@ -7,9 +7,9 @@
 #include "managers/subscriber_list.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
-#include "platform/level/kinds_fwd.h"
 
 namespace UI::CanvasManagers {
 

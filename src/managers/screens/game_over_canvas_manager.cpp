@@ -1,8 +1,8 @@
 #include "managers/screens/game_over_canvas_manager.h"
 
 #include "managers/game/game_manager.h"
-#include "platform/tween/shortcuts.h"
 #include "platform/level/kinds.h"
+#include "platform/tween/shortcuts.h"
 
 namespace UI::CanvasManagers {
 

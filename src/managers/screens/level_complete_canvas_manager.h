@@ -7,8 +7,8 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
-#include "platform/tween/ease.h"
 #include "platform/level/kinds_fwd.h"
+#include "platform/tween/ease.h"
 
 namespace UI::CanvasManagers {
 

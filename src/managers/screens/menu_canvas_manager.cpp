@@ -1,8 +1,8 @@
 #include "managers/screens/menu_canvas_manager.h"
 
 #include "platform/core/log.h"
-#include "platform/tween/shortcuts.h"
 #include "platform/level/kinds.h"
+#include "platform/tween/shortcuts.h"
 
 namespace UI::CanvasManagers {
 

@@ -4,8 +4,8 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
-#include "platform/ui/canvas.h"
 #include "platform/level/kinds_fwd.h"
+#include "platform/ui/canvas.h"
 
 namespace UI::CanvasManagers {
 

@@ -7,8 +7,8 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "platform/particles/particle_system.h"
 #include "platform/level/kinds_fwd.h"
+#include "platform/particles/particle_system.h"
 
 namespace Managers {
 

@@ -1,8 +1,8 @@
 #include "managers/settings/settings_panel_manager.h"
 
 #include "managers/stores/player_setting_store.h"
-#include "platform/sdk/publisher.h"
 #include "platform/level/kinds.h"
+#include "platform/sdk/publisher.h"
 
 namespace UI {
 

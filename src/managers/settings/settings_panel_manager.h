@@ -6,9 +6,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
-#include "platform/level/kinds_fwd.h"
 
 namespace UI {
 

@@ -71,7 +71,9 @@ void RegisterComponents(Kinds& kinds) {
         .Property("playOnAwake", &ParticleSystem::playOnAwake, &ParticleSystem::SetPlayOnAwake)
         .Property("startLifetime", &ParticleSystem::startLifetime, &ParticleSystem::SetStartLifetime);
 
-    kinds.Register<Canvas>("Canvas").Field("renderMode", &Canvas::renderMode).Field("sortingOrder", &Canvas::sortingOrder);
+    kinds.Register<Canvas>("Canvas")
+        .Field("renderMode", &Canvas::renderMode)
+        .Field("sortingOrder", &Canvas::sortingOrder);
     kinds.Register<CanvasGroup>("CanvasGroup")
         .Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha, FieldOptions{Range{0, 1}})
         .Field("interactable", &CanvasGroup::interactable)
@@ -109,11 +111,12 @@ void RegisterTemplates(Kinds& kinds) {
                        root.AddComponent<Renderer>(PrimitiveType::Plane);
                        root.AddComponent<NavMeshSurface>();
                    });
-    kinds.Template("Obstacle", "a solid 1 m box before its scale that walkers go around", [](Engine&, GameObject& root) {
-        root.AddComponent<Renderer>(PrimitiveType::Cube);
-        root.AddComponent<BoxCollider>();
-        root.AddComponent<NavMeshObstacle>();
-    });
+    kinds.Template("Obstacle", "a solid 1 m box before its scale that walkers go around",
+                   [](Engine&, GameObject& root) {
+                       root.AddComponent<Renderer>(PrimitiveType::Cube);
+                       root.AddComponent<BoxCollider>();
+                       root.AddComponent<NavMeshObstacle>();
+                   });
     kinds.Template("Canvas", "the root of a screen interface", [](Engine&, GameObject& root) {
         root.AddComponent<Canvas>();
         root.AddComponent<RectTransform>();

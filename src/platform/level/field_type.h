@@ -140,7 +140,9 @@ struct Codec<Vector4>
 template <>
 struct Codec<Color> {
     static FieldType Type() { return FieldType(FieldType::Tag::Colour); }
-    static Json Write(const Kinds&, Color c) { return Json::array({FloatJson(c.r), FloatJson(c.g), FloatJson(c.b), FloatJson(c.a)}); }
+    static Json Write(const Kinds&, Color c) {
+        return Json::array({FloatJson(c.r), FloatJson(c.g), FloatJson(c.b), FloatJson(c.a)});
+    }
     static void Read(const Kinds&, const Json& j, Color& c, const Resolver&) {
         c = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f);
     }

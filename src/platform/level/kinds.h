@@ -70,7 +70,8 @@ class Kinds;
 template <class T>
 class ComponentKind {
 public:
-    ComponentKind(Kinds& kinds, ComponentKindInfo& info) : _kinds(kinds), _info(info), _prototype(std::make_unique<T>()) {}
+    ComponentKind(Kinds& kinds, ComponentKindInfo& info)
+        : _kinds(kinds), _info(info), _prototype(std::make_unique<T>()) {}
 
     template <class C, class M>
     ComponentKind& Field(std::string name, M C::*member, FieldOptions options = {});
@@ -166,7 +167,8 @@ void Kinds::Enum(std::string typeName, std::vector<std::pair<std::string, E>> va
 
 template <class T>
 void ComponentKind<T>::Add(FieldInfo field) {
-    if (_info.Field(field.name)) throw std::logic_error("field " + _info.name + "." + field.name + " is registered twice");
+    if (_info.Field(field.name))
+        throw std::logic_error("field " + _info.name + "." + field.name + " is registered twice");
     if (field.type.tag == FieldType::Tag::Enum && !_kinds.EnumOf(field.type.target))
         throw std::logic_error("field " + _info.name + "." + field.name + " is of an enum without registered names");
     _info.fields.push_back(std::move(field));

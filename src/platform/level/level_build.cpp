@@ -57,7 +57,8 @@ private:
         GameObject* go = it->second;
         for (std::size_t from = slash; from != std::string_view::npos;) {
             const std::size_t next = path.find('/', from + 1);
-            const std::string_view part = path.substr(from + 1, next == std::string_view::npos ? next : next - from - 1);
+            const std::string_view part =
+                path.substr(from + 1, next == std::string_view::npos ? next : next - from - 1);
             GameObject* child = nullptr;
             for (Transform* t : go->transform().children())
                 if (t->gameObject().name == part) {

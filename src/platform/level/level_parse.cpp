@@ -116,8 +116,8 @@ std::optional<Vector3> ReadVector(const Json& value) {
     return Vector3(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
 }
 
-constexpr const char* kMembers[] = {"kind",  "name",   "parent", "position",  "yaw",
-                                    "rotation", "scale", "active", "tag", "components"};
+constexpr const char* kMembers[] = {"kind",     "name",  "parent", "position", "yaw",
+                                    "rotation", "scale", "active", "tag",      "components"};
 
 }  // namespace
 
@@ -206,7 +206,8 @@ std::optional<LevelError> ParseInto(const Kinds& kinds, const LevelSource& sourc
             return fail(placed.name, "kind", "every placed object needs a kind (a text)");
         placed.kind = entry["kind"].get<std::string>();
         if (!kinds.FindTemplate(placed.kind))
-            return fail(placed.name, "kind", "unknown kind \"" + placed.kind + "\" (threadworks --list-kinds lists them)");
+            return fail(placed.name, "kind",
+                        "unknown kind \"" + placed.kind + "\" (threadworks --list-kinds lists them)");
 
         if (entry.contains("parent")) {
             const Json& parent = entry["parent"];

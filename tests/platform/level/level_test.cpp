@@ -1,3 +1,5 @@
+#include "platform/level/level.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "engine_fixture.h"
 #include "platform/level/kinds.h"
-#include "platform/level/level.h"
 #include "platform/navigation/navigation.h"
 
 using engine::GameObject;
@@ -198,7 +199,8 @@ TEST_F(LevelTest, EveryKindOfMistakeIsRefusedWithOneMessageAndNothingIsMade) {
          "test.json:2:31: syntax error while parsing object key"},
         {"not an object", "[]", "test.json: a level file is a JSON object"},
         {"no objects", R"({"object": []})", "test.json: \"object\": unknown member"},
-        {"no name", one(R"({"kind": "Pen"})"), "test.json: object \"#1\", field \"name\": every placed object needs a name"},
+        {"no name", one(R"({"kind": "Pen"})"),
+         "test.json: object \"#1\", field \"name\": every placed object needs a name"},
         {"unknown kind", one(R"({"kind": "Sheep", "name": "A"})"),
          "test.json: object \"A\", field \"kind\": unknown kind \"Sheep\""},
         {"unknown member", one(R"({"kind": "Pen", "name": "A", "colour": 1})"),
@@ -213,7 +215,8 @@ TEST_F(LevelTest, EveryKindOfMistakeIsRefusedWithOneMessageAndNothingIsMade) {
          "test.json: object \"A\", field \"Pen.Hits\": unknown field of Pen"},
         {"wrong type", one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"HitAmount": "three"}}})"),
          "test.json: object \"A\", field \"Pen.HitAmount\": expected a whole number, not \"three\""},
-        {"fraction for a whole number", one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"HitAmount": 2.5}}})"),
+        {"fraction for a whole number",
+         one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"HitAmount": 2.5}}})"),
          "field \"Pen.HitAmount\": expected a whole number, not 2.5"},
         {"out of range", one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"HitAmount": 11}}})"),
          "test.json: object \"A\", field \"Pen.HitAmount\": 11 is out of range (1 to 10)"},
