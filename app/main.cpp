@@ -69,7 +69,8 @@ std::variant<Levels::AppScenes, std::string> ScenesFor(const std::string& level)
     if (level.ends_with(".json") || level.find('/') != std::string::npos) {
         engine::level::SourceResult read = engine::level::ReadSource(level);
         if (read.error) return read.error->What();
-        scenes.levels = {read.source->name};
+        // A Main.json or LoadScene.json from disk replaces that scene; the levels stay as they are.
+        if (read.source->name != "Main" && read.source->name != "LoadScene") scenes.levels = {read.source->name};
         scenes.files.push_back(std::move(*read.source));
         return scenes;
     }

@@ -27,13 +27,22 @@ std::vector<LevelSource> Sources(const AppScenes& scenes) {
     return sources;
 }
 
-// The level file that the development test-scene setting names, if any.
-std::optional<engine::level::SourceResult> TestSceneFile() {
-    const auto [name, path] = Utilities::Data::EditorConfigManager::GetTestScene();
-    if (!path.ends_with(".json")) return std::nullopt;
+// The scene that the development test-scene setting names: a level file (a path ending in
+// ".json", registered under the setting's scene name, else the file's) or a level by name.
+struct TestScene {
+    std::string name;
+    std::optional<engine::level::SourceResult> file;
+};
+std::optional<TestScene> ConfiguredTestScene() {
+    auto [name, path] = Utilities::Data::EditorConfigManager::GetTestScene();
+    if (!path.ends_with(".json")) {
+        if (name.empty()) return std::nullopt;
+        return TestScene{std::move(name), std::nullopt};
+    }
     engine::level::SourceResult read = engine::level::ReadSource(path);
     if (read.source && !name.empty()) read.source->name = name;
-    return read;
+    std::string scene = read.source ? read.source->name : name;
+    return TestScene{std::move(scene), std::move(read)};
 }
 
 }  // namespace
@@ -48,13 +57,13 @@ std::optional<LevelError> RegisterAppScenes(engine::Engine& engine, const AppSce
     GameKinds(engine);
     std::vector<LevelSource> sources = Sources(scenes);
     std::optional<std::string> testScene;
-    if (auto test = TestSceneFile()) {
-        if (test->error) return test->error;
-        testScene = test->source->name;
-        sources.erase(
-            std::remove_if(sources.begin(), sources.end(), [&](const LevelSource& s) { return s.name == *testScene; }),
-            sources.end());
-        sources.push_back(std::move(*test->source));
+    if (std::optional<TestScene> test = ConfiguredTestScene()) {
+        testScene = test->name;
+        if (test->file) {
+            if (test->file->error) return test->file->error;
+            std::erase_if(sources, [&](const LevelSource& s) { return s.name == test->name; });
+            sources.push_back(std::move(*test->file->source));
+        }
     }
     std::set<std::string> names;
     for (const LevelSource& s : sources) names.insert(s.name);
@@ -80,7 +89,10 @@ std::optional<LevelError> RegisterAppScenes(engine::Engine& engine, const AppSce
     std::vector<std::string> rest = {std::string(Utility::GlobalConsts::LoadSceneName)};
     for (const std::string& level : order)
         if (std::find(rest.begin(), rest.end(), level) == rest.end()) rest.push_back(level);
-    if (testScene && std::find(rest.begin(), rest.end(), *testScene) == rest.end()) rest.push_back(*testScene);
+    // A test scene that names no level is left for the loading to report, as without level files.
+    if (testScene && *testScene != mainName && source(*testScene) != sources.end() &&
+        std::find(rest.begin(), rest.end(), *testScene) == rest.end())
+        rest.push_back(*testScene);
 
     std::vector<engine::level::Level> checked;
     checked.push_back(std::move(*main.level));
