@@ -137,6 +137,8 @@ void BuildGameOver(Engine& e, GameObject& group) {
     manager.gameOverText = MakeText(e, group, "GameOverText", "GAME OVER");
 }
 
+void BuildLoading(Engine& e, GameObject& group) { MakeText(e, group, "LoadingText", "LOADING"); }
+
 Utility::Audio::Sound Music(Utility::Audio::SoundEnum name, const char* clip, bool playAtStart) {
     Utility::Audio::Sound sound;
     sound.Name = name;
@@ -176,29 +178,24 @@ void RegisterMainSceneKinds(engine::level::Kinds& kinds) {
                        root.AddComponent<engine::RectTransform>();  // spans the screen
                        root.AddComponent<Managers::UIManager>();
                    });
-    kinds.Template("MenuScreen", "the menu's screen group: start button, settings backdrop and panel",
-                   [](Engine& e, GameObject& root) {
-                       MakeGroup(root);
-                       BuildMenu(e, root);
-                   });
-    kinds.Template("GameScreen", "the game's screen group with the level label", [](Engine& e, GameObject& root) {
-        MakeGroup(root);
-        BuildGame(e, root);
-    });
-    kinds.Template("LevelCompleteScreen", "the level-complete screen group with the next-level button",
-                   [](Engine& e, GameObject& root) {
-                       MakeGroup(root);
-                       BuildLevelComplete(e, root);
-                   });
-    kinds.Template("GameOverScreen", "the game-over screen group with the retry button",
-                   [](Engine& e, GameObject& root) {
-                       MakeGroup(root);
-                       BuildGameOver(e, root);
-                   });
-    kinds.Template("LoadingScreen", "the loading view's screen group", [](Engine& e, GameObject& root) {
-        MakeGroup(root);
-        MakeText(e, root, "LoadingText", "LOADING");
-    });
+    // The five screen groups, each built into its group by the screen's own builder.
+    struct Screen {
+        const char* kind;
+        const char* summary;
+        void (*build)(Engine&, GameObject&);
+    };
+    for (const Screen& screen : {
+             Screen{"MenuScreen", "the menu's screen group: start button, settings backdrop and panel", &BuildMenu},
+             Screen{"GameScreen", "the game's screen group with the level label", &BuildGame},
+             Screen{"LevelCompleteScreen", "the level-complete screen group with the next-level button",
+                    &BuildLevelComplete},
+             Screen{"GameOverScreen", "the game-over screen group with the retry button", &BuildGameOver},
+             Screen{"LoadingScreen", "the loading view's screen group", &BuildLoading},
+         })
+        kinds.Template(screen.kind, screen.summary, [build = screen.build](Engine& e, GameObject& root) {
+            MakeGroup(root);
+            build(e, root);
+        });
     kinds.Template("AudioManager", "the persistent sound list: the menu and game music loops",
                    [](Engine&, GameObject& root) {
                        root.AddComponent<Utility::Audio::AudioManager>().Sounds = {
