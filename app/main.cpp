@@ -2,14 +2,14 @@
 // scene with its rising fill, the level and its menu, the start button tapped, and play after
 // the publisher's interstitial. Prints what happened and the analytics lines written.
 //
-//     threadworks [--frames N] [--data DIR]
+//     threadworks [--frames N] [--data DIR] [--level NAME|FILE.json] [--list-kinds]
 //
 // Exits with 0 once the game is in GAME; 1 when GAME is not reached within the frames or the run
-// logged an error; 2 for a bad argument or a data folder that cannot be used.
+// logged an error; 2 for a bad argument, a bad level file or a data folder that cannot be used.
 
 #include <unistd.h>
 
-#include <charconv>
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "levels/app_scenes.h"
@@ -32,41 +33,56 @@ namespace {
 struct Options {
     int frames = 120;      // frames of 1/60 s at most
     std::string dataPath;  // empty: the engine's default persistent data folder
-    bool help = false;
+    std::string level;     // empty: the stored level of Main's level order
+    bool listKinds = false;
 };
 
-constexpr const char* kUsage = "usage: threadworks [--frames N] [--data DIR]";
-
-// One line naming what is wrong, then the usage.
-std::nullopt_t Refuse(const std::string& message) {
-    std::fprintf(stderr, "threadworks: %s\n%s\n", message.c_str(), kUsage);
-    return std::nullopt;
-}
-
-// The options, or empty after printing what is wrong.
-std::optional<Options> Parse(int argc, char** argv) {
+// The options, or the exit status after printing help or what is wrong.
+std::variant<Options, int> Parse(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-            continue;
-        }
-        if (arg != "--frames" && arg != "--data") return Refuse("unknown argument '" + std::string(arg) + "'");
-        if (i + 1 >= argc) return Refuse(std::string(arg) + " needs a value");
-        const std::string_view value = argv[++i];
-        if (arg == "--data") {
-            if (value.empty()) return Refuse("--data needs a folder, not an empty text");
-            options.dataPath = value;
-            continue;
-        }
-        int frames = 0;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), frames);
-        if (error != std::errc() || end != value.data() + value.size() || frames < 1 || frames > 1000000)
-            return Refuse("--frames takes a whole number from 1 to 1000000, not '" + std::string(value) + "'");
-        options.frames = frames;
+    CLI::App app("Plays the start-up of Threadworks headless, from the first scene to play.", "threadworks");
+    app.add_option("--frames", options.frames, "Frames of 1/60 s to run at most")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    app.add_option("--data", options.dataPath, "Persistent data folder (the store, the analytics file)")
+        ->check([](const std::string& value) { return value.empty() ? "needs a folder, not an empty text" : ""; })
+        ->default_str(engine::Files::DefaultPersistentDataPath());
+    app.add_option("--level", options.level, "Play this built-in level, or this level file (a path ending in .json)")
+        ->default_str("the stored level, in the order of levels/Main.json");
+    app.add_flag("--list-kinds", options.listKinds, "List every kind a level file can place, with its fields, and exit")
+        ->default_str("off");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "threadworks: %s\nRun with --help for the options.\n", e.what());
+        return 2;
     }
     return options;
+}
+
+// The scenes to play: the built-in ones, with the level asked for as the only level.
+std::variant<Levels::AppScenes, std::string> ScenesFor(const std::string& level) {
+    Levels::AppScenes scenes;
+    if (level.empty()) return scenes;
+    if (level.ends_with(".json") || level.find('/') != std::string::npos) {
+        engine::level::SourceResult read = engine::level::ReadSource(level);
+        if (read.error) return read.error->What();
+        // A Main.json or LoadScene.json from disk replaces that scene; the levels stay as they are.
+        if (read.source->name != "Main" && read.source->name != "LoadScene") scenes.levels = {read.source->name};
+        scenes.files.push_back(std::move(*read.source));
+        return scenes;
+    }
+    const bool fixedScene = level == "Main" || level == "LoadScene";
+    if (fixedScene || !Levels::BuiltInLevel(level)) {
+        std::string known;
+        for (const auto& builtIn : Levels::BuiltInLevels())
+            if (builtIn.name != "Main" && builtIn.name != "LoadScene") known += " " + builtIn.name;
+        return "there is no built-in level '" + level + "' (built-in levels:" + known + ")";
+    }
+    scenes.levels = {level};
+    return scenes;
 }
 
 // The data folder must be a folder the run can write to; made when it is missing. False after
@@ -117,19 +133,30 @@ std::vector<std::string> Lines(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = Parse(argc, argv);
-    if (!options) return 2;
-    if (options->help) {
-        std::printf("%s\n", kUsage);
+    const std::variant<Options, int> parsed = Parse(argc, argv);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    const Options& options = std::get<Options>(parsed);
+    if (options.listKinds) {
+        engine::Engine engine;
+        std::printf("%s", Levels::GameKinds(engine).Listing().c_str());
         return 0;
     }
+    const auto scenes = ScenesFor(options.level);
+    if (const std::string* error = std::get_if<std::string>(&scenes)) {
+        std::fprintf(stderr, "threadworks: %s\n", error->c_str());
+        return 2;
+    }
     const std::string dataPath =
-        options->dataPath.empty() ? engine::Files::DefaultPersistentDataPath() : options->dataPath;
+        options.dataPath.empty() ? engine::Files::DefaultPersistentDataPath() : options.dataPath;
     if (!PrepareDataFolder(dataPath)) return 2;
 
     engine::EngineSettings settings;
     settings.persistentDataPath = dataPath;
     engine::Engine engine(settings);
+    if (auto error = Levels::RegisterAppScenes(engine, std::get<Levels::AppScenes>(scenes))) {
+        std::fprintf(stderr, "threadworks: %s\n", error->What().c_str());
+        return 2;
+    }
     engine::LogCapture log;  // printed in order with the rest below
     std::size_t printedLog = 0;
     auto flushLog = [&] {
@@ -141,7 +168,6 @@ int main(int argc, char** argv) {
         }
     };
 
-    Levels::RegisterAppScenes(engine);
     engine.Service<FillPrinter>().beforePrint = flushLog;
     const std::string analyticsPath = engine::AnalyticsLog::FilePath();
     const std::size_t analyticsBefore = Lines(analyticsPath).size();
@@ -164,7 +190,7 @@ int main(int argc, char** argv) {
     flushLog();
     bool pressed = false;
     int frame = 0;
-    for (; frame < options->frames; ++frame) {
+    for (; frame < options.frames; ++frame) {
         engine.Step(1.0f / 60.0f);
         flushLog();
         auto* game = Managers::GameManager::Instance.get();
@@ -192,7 +218,7 @@ int main(int argc, char** argv) {
 
     const bool reachedGame = !states.empty() && states.back() == "GAME";
     if (!reachedGame) {
-        std::fprintf(stderr, "threadworks: the game did not reach GAME within %d frames\n", options->frames);
+        std::fprintf(stderr, "threadworks: the game did not reach GAME within %d frames\n", options.frames);
         return 1;
     }
     if (const int errors = log.Count(engine::LogLevel::Error); errors > 0) {

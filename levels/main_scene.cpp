@@ -1,6 +1,7 @@
 #include <string>
 
 #include "levels/app_scenes.h"
+#include "levels/game_kinds.h"
 #include "managers/game/game_manager.h"
 #include "managers/screens/game_canvas_manager.h"
 #include "managers/screens/game_over_canvas_manager.h"
@@ -10,6 +11,7 @@
 #include "managers/settings/particle_manager.h"
 #include "managers/settings/setting_manager.h"
 #include "managers/settings/settings_panel_manager.h"
+#include "platform/level/kinds.h"
 #include "platform/particles/particle_system.h"
 #include "platform/ui/ui.h"
 
@@ -52,11 +54,10 @@ engine::RectTransform& Stretch(engine::RectTransform& rect) {
 }
 
 // A screen group: a full-screen rectangle with a canvas group, switched by UIManager.
-UI::CanvasGrupItem& MakeGroup(Engine& e, GameObject& canvas, std::string_view name) {
-    auto& go = Child(e, canvas, name);
+void MakeGroup(GameObject& go) {
     Stretch(go.AddComponent<engine::RectTransform>());
     go.AddComponent<engine::CanvasGroup>();
-    return go.AddComponent<UI::CanvasGrupItem>();
+    go.AddComponent<UI::CanvasGrupItem>();
 }
 
 // Calls a GameManager operation on the running instance when the button is pressed.
@@ -136,6 +137,8 @@ void BuildGameOver(Engine& e, GameObject& group) {
     manager.gameOverText = MakeText(e, group, "GameOverText", "GAME OVER");
 }
 
+void BuildLoading(Engine& e, GameObject& group) { MakeText(e, group, "LoadingText", "LOADING"); }
+
 Utility::Audio::Sound Music(Utility::Audio::SoundEnum name, const char* clip, bool playAtStart) {
     Utility::Audio::Sound sound;
     sound.Name = name;
@@ -147,48 +150,58 @@ Utility::Audio::Sound Music(Utility::Audio::SoundEnum name, const char* clip, bo
 
 }  // namespace
 
-void BuildMainScene(Engine& e, const std::vector<std::string>& levels) {
-    // GameManager first: a duplicate switches its whole object off before anything else on it wakes.
-    auto& root = e.CreateObject("GameManager");
-    auto& game = root.AddComponent<Managers::GameManager>();
-    auto& levelManager = root.AddComponent<Managers::LevelManager>();
-    levelManager.allScenes = levels;
-    game.LevelManager = levelManager;
-    game.analyticsHelper = root.AddComponent<Analytics::AnalyticsHelper>();
-    root.AddComponent<Analytics::AppEventAnalyticsHelper>();
-    root.AddComponent<Managers::SettingManager>();
+void RegisterMainSceneKinds(engine::level::Kinds& kinds) {
+    // GameManager placed first: a duplicate switches its whole object off before anything else on
+    // it wakes.
+    kinds.Template("GameManager",
+                   "the persistent managers: game state, levels, analytics, settings and the random effect",
+                   [](Engine& e, GameObject& root) {
+                       auto& game = root.AddComponent<Managers::GameManager>();
+                       game.LevelManager = root.AddComponent<Managers::LevelManager>();
+                       game.analyticsHelper = root.AddComponent<Analytics::AnalyticsHelper>();
+                       root.AddComponent<Analytics::AppEventAnalyticsHelper>();
+                       root.AddComponent<Managers::SettingManager>();
 
-    // The random effect: a switched-off template under the kept root, so it outlives the scene.
-    auto& particles = root.AddComponent<Managers::ParticleManager>();
-    auto& sparkles = Child(e, root, "Sparkles");
-    sparkles.SetActive(false);
-    auto& effect = sparkles.AddComponent<engine::ParticleSystem>();
-    effect.SetLoop(false);
-    effect.SetDuration(1.0f);
-    particles.ParticleList.push_back(effect);
-
-    auto& canvas = Child(e, root, "UIManager");
-    canvas.AddComponent<engine::Canvas>();
-    canvas.AddComponent<engine::RectTransform>();  // spans the screen
-    auto& ui = canvas.AddComponent<Managers::UIManager>();
-    ui.MENU = MakeGroup(e, canvas, "MENU");
-    ui.GAME = MakeGroup(e, canvas, "GAME");
-    ui.LEVELCOMPLETE = MakeGroup(e, canvas, "LEVELCOMPLETE");
-    ui.GAMEOVER = MakeGroup(e, canvas, "GAMEOVER");
-    ui.LOADING = MakeGroup(e, canvas, "LOADING");
-    game.uiManager = ui;
-    BuildMenu(e, ui.MENU->gameObject());
-    BuildGame(e, ui.GAME->gameObject());
-    BuildLevelComplete(e, ui.LEVELCOMPLETE->gameObject());
-    BuildGameOver(e, ui.GAMEOVER->gameObject());
-    MakeText(e, ui.LOADING->gameObject(), "LoadingText", "LOADING");
-
-    auto& audio = e.CreateObject("AudioManager");
-    audio.SetActive(false);  // the sound list is editor data, in place before the manager wakes
-    auto& sounds = audio.AddComponent<Utility::Audio::AudioManager>();
-    sounds.Sounds = {Music(Utility::Audio::SoundEnum::MENULOOP, "MenuLoop", true),
-                     Music(Utility::Audio::SoundEnum::GAMELOOP, "GameLoop", false)};
-    audio.SetActive(true);
+                       // The random effect: a switched-off template under the kept root, so it
+                       // outlives the scene.
+                       auto& particles = root.AddComponent<Managers::ParticleManager>();
+                       auto& sparkles = Child(e, root, "Sparkles");
+                       sparkles.SetActive(false);
+                       auto& effect = sparkles.AddComponent<engine::ParticleSystem>();
+                       effect.SetLoop(false);
+                       effect.SetDuration(1.0f);
+                       particles.ParticleList.push_back(effect);
+                   });
+    kinds.Template("UIManager", "the screen canvas that shows one of the five screen groups",
+                   [](Engine&, GameObject& root) {
+                       root.AddComponent<engine::Canvas>();
+                       root.AddComponent<engine::RectTransform>();  // spans the screen
+                       root.AddComponent<Managers::UIManager>();
+                   });
+    // The five screen groups, each built into its group by the screen's own builder.
+    struct Screen {
+        const char* kind;
+        const char* summary;
+        void (*build)(Engine&, GameObject&);
+    };
+    for (const Screen& screen : {
+             Screen{"MenuScreen", "the menu's screen group: start button, settings backdrop and panel", &BuildMenu},
+             Screen{"GameScreen", "the game's screen group with the level label", &BuildGame},
+             Screen{"LevelCompleteScreen", "the level-complete screen group with the next-level button",
+                    &BuildLevelComplete},
+             Screen{"GameOverScreen", "the game-over screen group with the retry button", &BuildGameOver},
+             Screen{"LoadingScreen", "the loading view's screen group", &BuildLoading},
+         })
+        kinds.Template(screen.kind, screen.summary, [build = screen.build](Engine& e, GameObject& root) {
+            MakeGroup(root);
+            build(e, root);
+        });
+    kinds.Template("AudioManager", "the persistent sound list: the menu and game music loops",
+                   [](Engine&, GameObject& root) {
+                       root.AddComponent<Utility::Audio::AudioManager>().Sounds = {
+                           Music(Utility::Audio::SoundEnum::MENULOOP, "MenuLoop", true),
+                           Music(Utility::Audio::SoundEnum::GAMELOOP, "GameLoop", false)};
+                   });
 }
 
 }  // namespace Levels

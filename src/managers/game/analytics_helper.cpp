@@ -4,6 +4,7 @@
 
 #include "managers/scenes/level_manager.h"
 #include "platform/core/log.h"
+#include "platform/level/kinds.h"
 #include "platform/sdk/analytics.h"
 
 namespace Analytics {
@@ -72,5 +73,11 @@ void AnalyticsHelper::SetMajorEvents(Managers::AnalyticsStart currentEvent) {
             break;
     }
 }
+
+void AppEventAnalyticsHelper::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<AppEventAnalyticsHelper>("AppEventAnalyticsHelper");
+}
+
+void AnalyticsHelper::RegisterKind(engine::level::Kinds& kinds) { kinds.Register<AnalyticsHelper>("AnalyticsHelper"); }
 
 }  // namespace Analytics

@@ -3,6 +3,7 @@
 
 #include "managers/game_states.h"
 #include "platform/core/component.h"
+#include "platform/level/kinds_fwd.h"
 
 namespace Analytics {
 
@@ -22,6 +23,9 @@ public:
 // no parameters) are skipped silently while the SDK is not initialised.
 class AppEventAnalyticsHelper : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     static void LevelStart(int level);
     static void LevelComplete(int level);
     static void LevelFail(int level);
@@ -33,6 +37,9 @@ protected:
 
 class AnalyticsHelper : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     ProgressionAnalyticsHelper progressionAnalyticsHelper;
 
     // Reports the event with the current level to both adapters.

@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/level/kinds.h"
 
 namespace UI {
 
@@ -32,5 +33,7 @@ void CanvasGrupHelper::HideAllExceptOne(const Items& items, const CanvasGrupItem
     for (const auto& item : items)
         if (item) item->Toogle(item.get() == toShow && toShow != nullptr);
 }
+
+void CanvasGrupItem::RegisterKind(engine::level::Kinds& kinds) { kinds.Register<CanvasGrupItem>("CanvasGrupItem"); }
 
 }  // namespace UI

@@ -7,12 +7,16 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/ui/canvas.h"
 
 namespace UI {
 
 class CanvasGrupItem : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // Opened: opacity 1, interactable, catching touches. Closed: opacity 0, neither.
     void Toogle(bool opened);
     engine::CanvasGroup* canvasGroup() const { return _canvasGroup.get(); }

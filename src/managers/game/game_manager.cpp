@@ -4,6 +4,7 @@
 #include "managers/stores/player_level_store.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/level/kinds.h"
 #include "platform/sdk/publisher.h"
 
 namespace Managers {
@@ -124,5 +125,14 @@ void LevelInfo::Start() {
     else
         engine::Log::Warning("LevelInfo: no GameManager is running; the level does not enter MENU", &gameObject());
 }
+
+void GameManager::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<GameManager>("GameManager")
+        .Field("LevelManager", &GameManager::LevelManager)
+        .Field("uiManager", &GameManager::uiManager)
+        .Field("analyticsHelper", &GameManager::analyticsHelper);
+}
+
+void LevelInfo::RegisterKind(engine::level::Kinds& kinds) { kinds.Register<LevelInfo>("LevelInfo"); }
 
 }  // namespace Managers

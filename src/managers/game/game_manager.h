@@ -12,11 +12,15 @@
 #include "managers/subscriber_list.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 
 namespace Managers {
 
 class GameManager : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // The first GameManager; later ones destroy their own object at creation. Empty while there
     // is none.
     static inline engine::Handle<GameManager> Instance;
@@ -61,6 +65,10 @@ private:
 
 // Placed in every level scene: when it first becomes active the game enters MENU.
 class LevelInfo : public engine::Component {
+public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
 protected:
     void Start() override;
 };

@@ -6,11 +6,15 @@
 #include "managers/game/canvas_grup.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 
 namespace Managers {
 
 class UIManager : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // The screen groups, set in the scene.
     engine::Handle<UI::CanvasGrupItem> GAME, LEVELCOMPLETE, GAMEOVER, MENU, LOADING;
 

@@ -7,6 +7,7 @@
 #include "managers/stores/player_level_store.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
+#include "platform/level/kinds.h"
 
 namespace Managers {
 namespace {
@@ -90,6 +91,12 @@ bool LevelManager::TryLoadTestScene() {
     }
     LoadLoaderFor(scene);
     return true;
+}
+
+void LevelManager::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<LevelManager>("LevelManager")
+        .Field("allScenes", &LevelManager::allScenes, engine::level::SceneNames())
+        .Field("_testSceneIndex", &LevelManager::_testSceneIndex, engine::level::Range{-1, 1000});
 }
 
 }  // namespace Managers

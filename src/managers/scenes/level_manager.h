@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/level/kinds_fwd.h"
 
 namespace Managers {
 
 class LevelManager : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // The scene that the loading scene is to load.
     static inline std::string CurrentLoadingSceneName;
     // False from a load request until the loading scene has started; guards against a second

@@ -4,6 +4,7 @@
 
 #include "managers/scenes/level_manager.h"
 #include "platform/core/engine.h"
+#include "platform/level/kinds.h"
 
 namespace SceneLoaders {
 
@@ -41,6 +42,10 @@ void LoadSceenLoader::Step() {
         return;
     }
     SetFill(FillFor(_operation->progress()));
+}
+
+void LoadSceenLoader::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<LoadSceenLoader>("LoadSceenLoader").Field("slider", &LoadSceenLoader::slider);
 }
 
 }  // namespace SceneLoaders

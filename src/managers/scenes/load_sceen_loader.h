@@ -8,12 +8,16 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/ui/graphic.h"
 
 namespace SceneLoaders {
 
 class LoadSceenLoader : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // Fill amount 0..1 shows the progress.
     engine::Handle<engine::Image> slider;
 

@@ -4,6 +4,7 @@
 
 #include "managers/game/game_manager.h"
 #include "managers/scenes/level_manager.h"
+#include "platform/level/kinds.h"
 
 namespace UI::CanvasManagers {
 
@@ -24,5 +25,11 @@ void GameCanvasManager::OnEnable() {
 }
 
 void GameCanvasManager::OnDisable() { _subscription.Reset(); }
+
+void GameCanvasManager::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<GameCanvasManager>("GameCanvasManager")
+        .Field("level", &GameCanvasManager::level)
+        .Field("levelRec", &GameCanvasManager::levelRec);
+}
 
 }  // namespace UI::CanvasManagers

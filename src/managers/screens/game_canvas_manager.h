@@ -7,6 +7,7 @@
 #include "managers/subscriber_list.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
 
@@ -14,6 +15,9 @@ namespace UI::CanvasManagers {
 
 class GameCanvasManager : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     engine::Handle<engine::TextLabel> level;
     engine::Handle<engine::RectTransform> levelRec;  // the label's rectangle, for the layout
 

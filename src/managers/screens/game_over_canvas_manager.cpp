@@ -1,6 +1,7 @@
 #include "managers/screens/game_over_canvas_manager.h"
 
 #include "managers/game/game_manager.h"
+#include "platform/level/kinds.h"
 #include "platform/tween/shortcuts.h"
 
 namespace UI::CanvasManagers {
@@ -22,5 +23,12 @@ void GameOverCanvasManager::OnEnable() {
 }
 
 void GameOverCanvasManager::OnDisable() { _subscription.Reset(); }
+
+void GameOverCanvasManager::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<GameOverCanvasManager>("GameOverCanvasManager")
+        .Field("easeType", &GameOverCanvasManager::easeType)
+        .Field("tryAgain", &GameOverCanvasManager::tryAgain)
+        .Field("gameOverText", &GameOverCanvasManager::gameOverText);
+}
 
 }  // namespace UI::CanvasManagers

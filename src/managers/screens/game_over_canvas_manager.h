@@ -6,12 +6,16 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/tween/ease.h"
 
 namespace UI::CanvasManagers {
 
 class GameOverCanvasManager : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     engine::Ease easeType = engine::Ease::OutBack;
     engine::Handle<engine::GameObject> tryAgain;
     engine::Handle<engine::GameObject> gameOverText;

@@ -1,6 +1,7 @@
 #include "managers/screens/level_complete_canvas_manager.h"
 
 #include "managers/game/game_manager.h"
+#include "platform/level/kinds.h"
 
 namespace UI::CanvasManagers {
 
@@ -16,5 +17,14 @@ void LevelCompleteCanvasManager::OnEnable() {
 }
 
 void LevelCompleteCanvasManager::OnDisable() { _subscription.Reset(); }
+
+void LevelCompleteCanvasManager::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<LevelCompleteCanvasManager>("LevelCompleteCanvasManager")
+        .Field("easeType", &LevelCompleteCanvasManager::easeType)
+        .Field("nextLevel", &LevelCompleteCanvasManager::nextLevel)
+        .Field("levelCompleteText", &LevelCompleteCanvasManager::levelCompleteText)
+        .Field("conffety", &LevelCompleteCanvasManager::conffety)
+        .Field("levelComplete", &LevelCompleteCanvasManager::levelComplete);
+}
 
 }  // namespace UI::CanvasManagers

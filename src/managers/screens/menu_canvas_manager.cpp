@@ -1,6 +1,7 @@
 #include "managers/screens/menu_canvas_manager.h"
 
 #include "platform/core/log.h"
+#include "platform/level/kinds.h"
 #include "platform/tween/shortcuts.h"
 
 namespace UI::CanvasManagers {
@@ -23,6 +24,13 @@ void MenüCanvasManager::OnOffSettings() {
     if (!group) return;
     engine::Tweens::Kill(*group);
     engine::DOFade(*group, turnOff ? 0.0f : 1.0f, turnOff ? 0.5f : 0.7f);
+}
+
+void MenüCanvasManager::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<MenüCanvasManager>("MenüCanvasManager")
+        .Field("settingsBackground", &MenüCanvasManager::settingsBackground)
+        .Field("canvasSettingsBack", &MenüCanvasManager::canvasSettingsBack)
+        .Field("isSettingsOn", &MenüCanvasManager::isSettingsOn);
 }
 
 }  // namespace UI::CanvasManagers

@@ -4,12 +4,16 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/ui/canvas.h"
 
 namespace UI::CanvasManagers {
 
 class MenüCanvasManager : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     engine::Handle<engine::GameObject> settingsBackground;
     // The backdrop's canvas group, looked up at creation.
     engine::Handle<engine::CanvasGroup> canvasSettingsBack;

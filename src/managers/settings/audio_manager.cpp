@@ -3,6 +3,7 @@
 #include "managers/keep_first_instance.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/level/kinds.h"
 
 namespace Utility::Audio {
 namespace {
@@ -77,5 +78,8 @@ void AudioManager::StopAllSoundExceptOne(SoundEnum name) {
         sound.Stop();
     }
 }
+
+// The sound list is a list of records, which level files do not set: the template fills it.
+void AudioManager::RegisterKind(engine::level::Kinds& kinds) { kinds.Register<AudioManager>("AudioManager"); }
 
 }  // namespace Utility::Audio

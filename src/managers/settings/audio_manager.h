@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 
 namespace Utility::Audio {
 
@@ -38,6 +39,9 @@ private:
 
 class AudioManager : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // The first AudioManager; later ones destroy themselves at creation.
     static inline engine::Handle<AudioManager> Instance;
 

@@ -6,6 +6,7 @@
 #include "foundation/timing/delay_invoker.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
+#include "platform/level/kinds.h"
 
 namespace Managers {
 
@@ -41,6 +42,10 @@ engine::ParticleSystem* ParticleManager::SpawnRandomParticle(engine::Vector3 pos
         item->gameObject().SetActive(false);
     });
     return copy;
+}
+
+void ParticleManager::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<ParticleManager>("ParticleManager").Field("ParticleList", &ParticleManager::ParticleList);
 }
 
 }  // namespace Managers

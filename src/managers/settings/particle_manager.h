@@ -7,12 +7,16 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/particles/particle_system.h"
 
 namespace Managers {
 
 class ParticleManager : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // Effect templates (editor data).
     std::vector<engine::Handle<engine::ParticleSystem>> ParticleList;
 

@@ -3,6 +3,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/level/kinds.h"
 
 namespace Managers {
 
@@ -53,6 +54,10 @@ void SettingManager::VibrateLight(engine::HapticKind type) {
 
 void SettingManager::VibrateTransient() {
     if (_isVibrationEnabled) engine::Haptics::Transient(1.0f, 1.0f);
+}
+
+void SettingManager::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<SettingManager>("SettingManager").Field("_isVibrationEnabled", &SettingManager::_isVibrationEnabled);
 }
 
 }  // namespace Managers

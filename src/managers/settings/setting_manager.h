@@ -6,11 +6,15 @@
 #include "managers/stores/player_setting_store.h"
 #include "platform/core/component.h"
 #include "platform/haptics/haptics.h"
+#include "platform/level/kinds_fwd.h"
 
 namespace Managers {
 
 class SettingManager : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // Pauses all audio output when sound is off, resumes it when on.
     static void SetSoundSetting();
 

@@ -1,6 +1,7 @@
 #include "managers/settings/settings_panel_manager.h"
 
 #include "managers/stores/player_setting_store.h"
+#include "platform/level/kinds.h"
 #include "platform/sdk/publisher.h"
 
 namespace UI {
@@ -48,6 +49,19 @@ void SettingsPanelManager::ToggleSettingManager() {
     const bool wasOpen = _settingToggle;
     _settingToggle = !_settingToggle;
     if (!wasOpen) engine::Publisher::ShowSettingsWindow();
+}
+
+void SettingsPanelManager::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<SettingsPanelManager>("SettingsPanelManager")
+        .Field("SettingsButton", &SettingsPanelManager::SettingsButton)
+        .Field("soundBtn", &SettingsPanelManager::soundBtn)
+        .Field("soundImage", &SettingsPanelManager::soundImage)
+        .Field("soundEnabledIcon", &SettingsPanelManager::soundEnabledIcon)
+        .Field("soundDisabledIcon", &SettingsPanelManager::soundDisabledIcon)
+        .Field("vibrationBtn", &SettingsPanelManager::vibrationBtn)
+        .Field("vibrationImage", &SettingsPanelManager::vibrationImage)
+        .Field("vibrationEnabledIcon", &SettingsPanelManager::vibrationEnabledIcon)
+        .Field("vibrationDisabledIcon", &SettingsPanelManager::vibrationDisabledIcon);
 }
 
 }  // namespace UI

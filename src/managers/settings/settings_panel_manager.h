@@ -6,6 +6,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/ui/button.h"
 #include "platform/ui/graphic.h"
 
@@ -13,6 +14,9 @@ namespace UI {
 
 class SettingsPanelManager : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     engine::Handle<engine::Button> SettingsButton;
     engine::Handle<engine::Button> soundBtn;
     engine::Handle<engine::Image> soundImage;

@@ -1,0 +1,17 @@
+#pragma once
+// The game's kinds for level files: every subsystem's component kinds and the game's templates.
+// A subsystem with kinds of its own adds its registration function to RegisterGameKinds.
+
+#include "platform/level/kinds_fwd.h"
+
+namespace Levels {
+
+// Every game kind; pass to engine::level::Kinds::Use (GameKinds does).
+void RegisterGameKinds(engine::level::Kinds& kinds);
+
+// The templates of the app's own scenes: the persistent managers and screens of "Main", and the
+// plain pieces of a level.
+void RegisterMainSceneKinds(engine::level::Kinds& kinds);
+void RegisterLevelKinds(engine::level::Kinds& kinds);
+
+}  // namespace Levels

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "foundation/data/data_stores.h"
+#include "levels/app_scenes.h"
+#include "managers/game/game_manager.h"
+#include "platform/camera/camera.h"
+#include "platform/level/level.h"
+#include "platform/navigation/navigation.h"
+#include "platform/ui/ui.h"
+
+using Managers::GameManager;
+using Managers::GameStates;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+const std::string kSandbox = std::string(TEST_LEVELS_DIR) + "/sandbox.json";
+
+class LevelFilesTest : public testing_support::EngineTest {
+protected:
+    Strings RegisteredScenes() {
+        Strings names;
+        for (int i = 0; i < Engine().SceneCount(); ++i) names.push_back(Engine().SceneNameAt(i));
+        return names;
+    }
+    // Runs the start-up from "Main" until the level's menu shows.
+    void RunToMenu() {
+        ASSERT_TRUE(Engine().LoadScene("Main"));
+        for (int i = 0; i < 60; ++i) {
+            Frames(1);
+            if (GameManager::Instance && GameManager::Instance->GameState() == GameStates::MENU) return;
+        }
+        FAIL() << "the menu never showed";
+    }
+    Levels::AppScenes WithFile(const std::string& path) {
+        engine::level::SourceResult read = engine::level::ReadSource(path);
+        EXPECT_FALSE(read.error) << read.error->What();
+        return {{read.source->name}, {*read.source}};
+    }
+};
+
+TEST_F(LevelFilesTest, EveryShippedLevelFileLoads) {
+    std::set<std::string> names;
+    for (const auto& level : Levels::BuiltInLevels()) names.insert(level.name);
+    EXPECT_TRUE(names.count("Main") && names.count("LoadScene") && names.count("Level1")) << names.size();
+    Levels::GameKinds(Engine());
+    for (const auto& level : Levels::BuiltInLevels()) {
+        engine::level::LevelResult result = engine::level::Load(Engine(), level, &names);
+        EXPECT_FALSE(result.error) << result.error->What();
+    }
+    EXPECT_EQ(Engine().ObjectCount(), 0u);
+}
+
+TEST_F(LevelFilesTest, EveryReferenceFieldNamesAKindADesignerCanFindInTheListing) {
+    const engine::level::Kinds& kinds = Levels::GameKinds(Engine());
+    for (const auto& kind : kinds.components())
+        for (const auto& field : kind->fields) {
+            const engine::level::FieldType* type = &field.type;
+            while (type->element) type = type->element.get();
+            if (type->tag != engine::level::FieldType::Tag::Component) continue;
+            EXPECT_TRUE(kinds.ComponentOfType(type->target)) << kind->name << "." << field.name;
+        }
+}
+
+TEST_F(LevelFilesTest, TheAppsScenesAreMainTheLoadingSceneAndTheLevelsInMainsOrder) {
+    ASSERT_FALSE(Levels::RegisterAppScenes(Engine()));
+    EXPECT_EQ(RegisteredScenes(), (Strings{"Main", "LoadScene", "Level1", "Level2", "Level3"}));
+}
+
+TEST_F(LevelFilesTest, ALevelAskedForByNameIsTheOnlyLevel) {
+    ASSERT_FALSE(Levels::RegisterAppScenes(Engine(), {{"Level2"}, {}}));
+    EXPECT_EQ(RegisteredScenes(), (Strings{"Main", "LoadScene", "Level2"}));
+    RunToMenu();
+    EXPECT_EQ(Engine().activeScene().name(), "Level2");
+    EXPECT_EQ(GameManager::Instance->LevelManager->allScenes, Strings{"Level2"});
+}
+
+TEST_F(LevelFilesTest, ASmallLevelPlacedOnlyFromAFileBuildsAndPlays) {
+    ASSERT_FALSE(Levels::RegisterAppScenes(Engine(), WithFile(kSandbox)));
+    RunToMenu();
+    EXPECT_EQ(Engine().activeScene().name(), "sandbox");
+    engine::GameObject* pebble = nullptr;
+    for (engine::Transform* child : Engine().Find("Rock")->transform().children()) pebble = &child->gameObject();
+    ASSERT_NE(pebble, nullptr);
+    EXPECT_EQ(pebble->name, "Pebble");
+    EXPECT_NEAR(pebble->transform().position().y, 1.5f, 1e-4);
+    EXPECT_FLOAT_EQ(Engine().Find("Main Camera")->GetComponent<engine::Camera>()->fieldOfView, 50);
+    EXPECT_TRUE(Engine().Service<engine::Navigation>().isBuilt());
+    ASSERT_TRUE(Engine().Find(Levels::StartButtonName)->GetComponent<engine::Button>()->Press());
+    EXPECT_EQ(GameManager::Instance->GameState(), GameStates::GAME);
+}
+
+TEST_F(LevelFilesTest, TheDevelopmentTestSceneSettingNamesALevelFile) {
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(DataPath());  // the setting lives under the working directory
+    Utilities::Data::EditorConfigManager::SetTestScene("Sandbox", kSandbox);
+    const auto error = Levels::RegisterAppScenes(Engine());
+    ASSERT_FALSE(error) << error->What();
+    EXPECT_EQ(RegisteredScenes().back(), "Sandbox");
+    RunToMenu();
+    EXPECT_EQ(Engine().activeScene().name(), "Level1");  // the normal order is untouched
+    ASSERT_TRUE(GameManager::Instance->LevelManager->TryLoadTestScene());
+    Frames(20);
+    EXPECT_EQ(Engine().activeScene().name(), "Sandbox");
+    std::filesystem::current_path(previous);
+}
+
+TEST_F(LevelFilesTest, ABrokenLevelFileRegistersNothing) {
+    const Levels::AppScenes scenes = WithFile(std::string(TEST_LEVELS_DIR) + "/broken_reference.json");
+    const auto error = Levels::RegisterAppScenes(Engine(), scenes);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->object, "LoadCanvas");
+    EXPECT_EQ(error->field, "LoadSceenLoader.slider");
+    EXPECT_EQ(Engine().SceneCount(), 0);
+    EXPECT_EQ(Engine().ObjectCount(), 0u);
+
+    const auto missing = Levels::RegisterAppScenes(Engine(), {{"Level9"}, {}});
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->What(),
+              "levels/Main.json: object \"GameManager\", field \"LevelManager.allScenes\": item 0: names the scene "
+              "\"Level9\", which is not a level");
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+#include "platform/level/level.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "platform/level/kinds.h"
+#include "platform/navigation/navigation.h"
+
+using engine::GameObject;
+using engine::Handle;
+using engine::Vector3;
+using engine::level::Kinds;
+using engine::level::Range;
+
+namespace {
+
+enum class Mood { Calm = 0, Wild = 1 };
+
+// A component with a field of every supported type, one of them private.
+class Pen : public engine::Component {
+public:
+    static void RegisterKind(Kinds& kinds) {
+        kinds.Enum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Wild", Mood::Wild}});
+        kinds.Register<Pen>("Pen")
+            .Field("HitAmount", &Pen::HitAmount, Range{1, 10})
+            .Field("Spacing", &Pen::Spacing)
+            .Field("Open", &Pen::Open)
+            .Field("Label", &Pen::Label)
+            .Field("Mood", &Pen::mood)
+            .Field("Offset", &Pen::Offset)
+            .Field("Tint", &Pen::Tint)
+            .Field("Gate", &Pen::Gate)
+            .Field("Neighbour", &Pen::Neighbour)
+            .Field("Spots", &Pen::Spots)
+            .Field("Weights", &Pen::Weights, Range{0, 1})
+            .Field("_speed", &Pen::_speed);
+    }
+
+    int HitAmount = 3;
+    float Spacing = 1.5f;
+    bool Open = false;
+    std::string Label = "pen";
+    Mood mood = Mood::Calm;
+    Vector3 Offset{0, 1, 0};
+    engine::Color Tint = engine::Color::white();
+    Handle<GameObject> Gate;
+    Handle<Pen> Neighbour;
+    std::vector<Handle<GameObject>> Spots;
+    std::vector<float> Weights;
+
+    float speed() const { return _speed; }
+    // What the fields held when the object woke.
+    int hitAmountAtAwake = 0;
+    Pen* neighbourAtAwake = nullptr;
+
+protected:
+    void Awake() override {
+        hitAmountAtAwake = HitAmount;
+        neighbourAtAwake = Neighbour.get();
+    }
+
+private:
+    float _speed = 2;
+};
+
+void RegisterTestKinds(Kinds& kinds) {
+    Pen::RegisterKind(kinds);
+    kinds.Template("Pen", "a pen with its gate", [](engine::Engine& e, GameObject& root) {
+        root.AddComponent<Pen>();
+        e.CreateObject("Gate", &root.transform());
+    });
+    kinds.Template("Marker", "a marker with a tip",
+                   [](engine::Engine& e, GameObject& root) { e.CreateObject("Tip", &root.transform()); });
+}
+
+class LevelTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override { Kinds::Of(Engine()).Use(&RegisterTestKinds); }
+
+    engine::level::LevelResult Load(const std::string& text) {
+        return engine::level::Load(Engine(), {"Test", "test.json", text});
+    }
+    // Registers the level as the scene "Test" and loads it.
+    void Play(const std::string& text) {
+        engine::level::LevelResult result = Load(text);
+        ASSERT_FALSE(result.error) << result.error->What();
+        engine::level::LevelScenes::Of(Engine()).Register(std::move(*result.level));
+        ASSERT_TRUE(Engine().LoadScene("Test"));
+    }
+    Pen& PenOf(std::string_view name) { return *Engine().Find(name)->GetComponent<Pen>(); }
+};
+
+TEST_F(LevelTest, AKindListsItsFieldsWithTheMembersInitialValuesAsDefaults) {
+    const auto* pen = Kinds::Of(Engine()).FindComponent("Pen");
+    ASSERT_NE(pen, nullptr);
+    auto defaultOf = [&](const char* field) { return pen->Field(field)->defaultValue.dump(); };
+    EXPECT_EQ(defaultOf("HitAmount"), "3");
+    EXPECT_EQ(defaultOf("Spacing"), "1.5");
+    EXPECT_EQ(defaultOf("Label"), "\"pen\"");
+    EXPECT_EQ(defaultOf("Mood"), "\"Calm\"");
+    EXPECT_EQ(defaultOf("Offset"), "[0.0,1.0,0.0]");
+    EXPECT_EQ(defaultOf("Gate"), "null");
+    EXPECT_EQ(defaultOf("_speed"), "2.0");
+
+    const std::string listing = Kinds::Of(Engine()).Listing();
+    EXPECT_NE(listing.find("  Pen: a pen with its gate\n    components: Pen\n"), std::string::npos) << listing;
+    EXPECT_NE(listing.find("    HitAmount: a whole number = 3 (1 to 10)\n"), std::string::npos);
+    EXPECT_NE(listing.find("    Neighbour: a reference to an object with Pen = null\n"), std::string::npos);
+    EXPECT_NE(listing.find("    Weights: a list of (a number) = [] (0 to 1)\n"), std::string::npos);
+    EXPECT_NE(listing.find("  Mood: Calm Wild\n"), std::string::npos);
+    EXPECT_EQ(Engine().ObjectCount(), 0u);  // the listing's templates are gone again
+}
+
+TEST_F(LevelTest, RegisteringAKindTwiceOrAnEnumWithoutNamesIsRefused) {
+    enum class Unnamed { A };
+    struct Holder : engine::Component {
+        Unnamed value = Unnamed::A;
+    };
+    Kinds& kinds = Kinds::Of(Engine());
+    EXPECT_THROW(kinds.Register<Pen>("Pen"), std::logic_error);
+    EXPECT_THROW(kinds.Template("Pen", "", {}), std::logic_error);
+    EXPECT_THROW(kinds.Register<Holder>("Holder").Field("value", &Holder::value), std::logic_error);
+}
+
+TEST_F(LevelTest, EveryEngineStartsWithTheEnginesOwnKindsOnly) {
+    ASSERT_NE(Kinds::Of(Engine()).FindComponent("Pen"), nullptr);
+    RestartEngine();
+    EXPECT_EQ(Kinds::Of(Engine()).FindComponent("Pen"), nullptr);
+    EXPECT_NE(Kinds::Of(Engine()).FindTemplate("Ground"), nullptr);
+}
+
+TEST_F(LevelTest, PlacedObjectsTakeTheirPlacementAndFieldsBeforeTheyWake) {
+    Play(R"({"objects": [
+        {"kind": "Pen", "name": "North", "position": [1, 0, 2], "yaw": 90, "scale": 2,
+         "components": {"Pen": {"HitAmount": 5, "Spacing": 0.25, "Open": true, "Label": "north", "Mood": "Wild",
+                                "Offset": [1, 2, 3], "Tint": [1, 0, 0], "Gate": "North/Gate", "Neighbour": "South",
+                                "Spots": ["Marker", "Marker/Tip"], "Weights": [0.5, 1], "_speed": 4}}},
+        {"kind": "Pen", "name": "South", "parent": "North", "position": [0, 0, 5], "tag": "Sheep"},
+        {"kind": "Marker", "name": "Marker", "rotation": [0, 0, 30], "active": false,
+         "components": {"Pen": {"HitAmount": 2}}}
+    ]})");
+    Pen& north = PenOf("North");
+    EXPECT_EQ(north.hitAmountAtAwake, 5);
+    EXPECT_EQ(north.neighbourAtAwake, &PenOf("South"));
+    EXPECT_FLOAT_EQ(north.Spacing, 0.25f);
+    EXPECT_TRUE(north.Open);
+    EXPECT_EQ(north.Label, "north");
+    EXPECT_EQ(north.mood, Mood::Wild);
+    EXPECT_EQ(north.Offset, Vector3(1, 2, 3));
+    EXPECT_EQ(north.Tint, engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(north.Gate.get(), Engine().Find("Gate"));
+    EXPECT_FLOAT_EQ(north.speed(), 4);
+    EXPECT_EQ(north.Weights, (std::vector<float>{0.5f, 1}));
+    ASSERT_EQ(north.Spots.size(), 2u);
+    EXPECT_EQ(north.Spots[0]->name, "Marker");
+    EXPECT_EQ(north.Spots[1]->name, "Tip");
+    EXPECT_EQ(north.transform().position(), Vector3(1, 0, 2));
+    EXPECT_NEAR(north.transform().eulerAngles().y, 90, 1e-3);
+    EXPECT_EQ(north.transform().localScale(), Vector3(2, 2, 2));
+
+    Pen& south = PenOf("South");
+    EXPECT_EQ(&south.transform().parent()->gameObject(), &north.gameObject());
+    EXPECT_NEAR(south.transform().position().x, 1 + 2 * 5, 1e-4);  // 5 m ahead, turned and scaled with North
+    EXPECT_EQ(south.gameObject().tag, "Sheep");
+    EXPECT_EQ(south.HitAmount, 3);  // untouched fields keep their defaults
+
+    EXPECT_EQ(Engine().Find("Marker"), nullptr);  // placed switched off
+    GameObject& marker = *north.Spots[0];
+    EXPECT_FALSE(marker.activeSelf());
+    EXPECT_EQ(marker.GetComponent<Pen>()->HitAmount, 2);  // the component was added
+    EXPECT_NEAR(marker.transform().localEulerAngles().z, 30, 1e-3);
+}
+
+TEST_F(LevelTest, ALevelWithGroundHasItsNavigationMeshOnceLoaded) {
+    Play(R"({"objects": [
+        {"kind": "Ground", "name": "Ground", "scale": [2, 1, 2]},
+        {"kind": "Obstacle", "name": "Rock", "position": [0, 0.5, 0], "scale": [2, 1, 2]}
+    ]})");
+    auto& navigation = Engine().Service<engine::Navigation>();
+    EXPECT_TRUE(navigation.isBuilt());
+    const auto onRock = navigation.SamplePosition({0, 0, 0}, 0.5f);
+    const auto inTheOpen = navigation.SamplePosition({7, 0, 7}, 0.5f);
+    EXPECT_FALSE(onRock);
+    EXPECT_TRUE(inTheOpen);
+}
+
+TEST_F(LevelTest, EveryKindOfMistakeIsRefusedWithOneMessageAndNothingIsMade) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+    };
+    const auto one = [](const std::string& object) { return R"({"objects": [)" + object + "]}"; };
+    const std::vector<Case> cases = {
+        {"syntax", "{\"objects\": [\n  {\"kind\": \"Pen\", \"name\": \"A\",}\n]}",
+         "test.json:2:31: syntax error while parsing object key"},
+        {"not an object", "[]", "test.json: a level file is a JSON object"},
+        {"no objects", R"({"object": []})", "test.json: \"object\": unknown member"},
+        {"no name", one(R"({"kind": "Pen"})"),
+         "test.json: object \"#1\", field \"name\": every placed object needs a name"},
+        {"unknown kind", one(R"({"kind": "Sheep", "name": "A"})"),
+         "test.json: object \"A\", field \"kind\": unknown kind \"Sheep\""},
+        {"unknown member", one(R"({"kind": "Pen", "name": "A", "colour": 1})"),
+         "test.json: object \"A\", field \"colour\": unknown member of a placed object"},
+        {"bad placement", one(R"({"kind": "Pen", "name": "A", "position": [1, 2]})"),
+         "test.json: object \"A\", field \"position\": expected a list of 3 numbers, not [1,2]"},
+        {"yaw and rotation", one(R"({"kind": "Pen", "name": "A", "rotation": [0, 1, 0], "yaw": 3})"),
+         "field \"yaw\": give either \"yaw\" or \"rotation\", not both"},
+        {"unknown component", one(R"({"kind": "Pen", "name": "A", "components": {"Sheep": {}}})"),
+         "test.json: object \"A\", field \"Sheep\": unknown component kind"},
+        {"unknown field", one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"Hits": 1}}})"),
+         "test.json: object \"A\", field \"Pen.Hits\": unknown field of Pen"},
+        {"wrong type", one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"HitAmount": "three"}}})"),
+         "test.json: object \"A\", field \"Pen.HitAmount\": expected a whole number, not \"three\""},
+        {"fraction for a whole number",
+         one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"HitAmount": 2.5}}})"),
+         "field \"Pen.HitAmount\": expected a whole number, not 2.5"},
+        {"out of range", one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"HitAmount": 11}}})"),
+         "test.json: object \"A\", field \"Pen.HitAmount\": 11 is out of range (1 to 10)"},
+        {"list item out of range", one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"Weights": [0, 2]}}})"),
+         "field \"Pen.Weights\": item 1: 2 is out of range (0 to 1)"},
+        {"unknown enum name", one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"Mood": "Sad"}}})"),
+         "field \"Pen.Mood\": expected one of Calm, Wild, not \"Sad\""},
+        {"colour channel", one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"Tint": [2, 0, 0]}}})"),
+         "field \"Pen.Tint\": 2 is out of range (0 to 1)"},
+        {"duplicate name", one(R"({"kind": "Pen", "name": "A"}, {"kind": "Marker", "name": "A"})"),
+         "test.json: object \"A\", field \"name\": the name is used by an earlier object"},
+        {"missing reference", one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"Gate": "Nowhere"}}})"),
+         "test.json: object \"A\", field \"Pen.Gate\": refers to a missing object: there is no object \"Nowhere\""},
+        {"missing child", one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"Gate": "A/Door"}}})"),
+         "field \"Pen.Gate\": refers to a missing object: \"A\" has no child \"Door\""},
+        {"reference of the wrong kind",
+         one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"Neighbour": "M"}}}, {"kind": "Marker", "name": "M"})"),
+         "test.json: object \"A\", field \"Pen.Neighbour\": refers to \"M\", which has no Pen"},
+        {"missing parent", one(R"({"kind": "Pen", "name": "A", "parent": "B"})"),
+         "object \"A\", field \"parent\": there is no object \"B\" in this file"},
+        {"parent placed later", one(R"({"kind": "Pen", "name": "A", "parent": "B"}, {"kind": "Pen", "name": "B"})"),
+         "object \"A\", field \"parent\": \"B\" is placed after this object; place parents first"},
+    };
+    for (const Case& c : cases) {
+        engine::level::LevelResult result = Load(c.text);
+        ASSERT_TRUE(result.error) << c.what;
+        EXPECT_FALSE(result.level) << c.what;
+        EXPECT_NE(result.error->What().find(c.message), std::string::npos) << c.what << ": " << result.error->What();
+        EXPECT_EQ(Engine().ObjectCount(), 0u) << c.what;
+    }
+}
+
+}  // namespace
