@@ -5,6 +5,8 @@
 // parent), angles in degrees, durations in seconds.
 
 #include <concepts>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -129,8 +131,24 @@ public:
                         : p.landing == Landing::Start ? _start
                                                       : Mix(_start, _change, p.eased));
     }
+    InlineForm Inline() const override {
+        static_assert(std::is_trivially_copyable_v<V> && sizeof(V) <= sizeof(InlineValues::a));
+        InlineForm form;
+        form.write = &Write;
+        form.target = _target.get();
+        std::memcpy(form.values.a, &_start, sizeof(V));
+        std::memcpy(form.values.b, &_change, sizeof(V));
+        return form;
+    }
 
 private:
+    static void Write(Object& target, const InlineValues& values, float eased) {
+        V start, change;
+        std::memcpy(&start, values.a, sizeof(V));
+        std::memcpy(&change, values.b, sizeof(V));
+        Access::Set(static_cast<T&>(target), Mix(start, change, eased));
+    }
+
     Handle<T> _target;
     V _start{}, _change{}, _end;
 };

@@ -8,6 +8,10 @@
 #include <type_traits>
 #include <utility>
 
+namespace engine {
+class Object;
+}
+
 namespace engine::tween_detail {
 
 // A step that lands exactly on the start or the end of a loop writes that value exactly.
@@ -23,6 +27,25 @@ struct Progress {
     float duration = 0;  // seconds of one loop
 };
 
+// The numbers an inline write reads: usually the start value and the change, of up to four floats.
+struct InlineValues {
+    float a[4] = {};
+    float b[4] = {};
+    int axis = 0;  // writes of one axis: 0..2
+};
+
+// Writes the value at the eased fraction `eased` of a loop into `target`.
+using InlineWriter = void (*)(Object& target, const InlineValues& values, float eased);
+
+// The form of a driver's writes that the engine's step loop runs by itself, without calling the
+// driver, for steps that land on neither end of a loop. `target` is the object written: the loop
+// stops writing once it is gone.
+struct InlineForm {
+    InlineWriter write = nullptr;  // null: the driver has no inline form
+    Object* target = nullptr;
+    InlineValues values;
+};
+
 class ValueDriver {
 public:
     ValueDriver() = default;
@@ -34,6 +57,9 @@ public:
     // Reads the start value; with `relative` the end value given at creation is an offset from it.
     virtual void Start(bool /*relative*/) {}
     virtual void Apply(const Progress& /*progress*/) {}
+    // Asked once, after Start: the inline form of Apply, which must write what Apply writes for a
+    // step that lands on neither end. The values it holds may not change afterwards.
+    virtual InlineForm Inline() const { return {}; }
 };
 
 // A driver kept inside a pooled tween slot, on the heap only when it is too large for the slot.

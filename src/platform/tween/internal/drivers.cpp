@@ -69,6 +69,64 @@ struct ChainRandom {
 
 float Smooth(float u) { return (1 - std::cos(u * Mathf::PI)) / 2; }
 
+// The inline writes of TransformDriver, one per channel: `a` holds the start and `b` the change
+// (rotations: the start and the end rotation).
+Vector3 Mixed(const InlineValues& v, float e) {
+    return {v.a[0] + v.b[0] * e, v.a[1] + v.b[1] * e, v.a[2] + v.b[2] * e};
+}
+Quaternion Slerped(const InlineValues& v, float e) {
+    return Quaternion::SlerpUnclamped({v.a[0], v.a[1], v.a[2], v.a[3]}, {v.b[0], v.b[1], v.b[2], v.b[3]}, e);
+}
+Transform& Of(Object& target) { return static_cast<Transform&>(target); }
+
+void WritePosition(Object& t, const InlineValues& v, float e) { Of(t).SetPosition(Mixed(v, e)); }
+void WriteLocalPosition(Object& t, const InlineValues& v, float e) { Of(t).SetLocalPosition(Mixed(v, e)); }
+void WriteLocalScale(Object& t, const InlineValues& v, float e) { Of(t).SetLocalScale(Mixed(v, e)); }
+// One axis: the other axes stay as they are now, so that moves of different axes combine.
+void WritePositionAxis(Object& t, const InlineValues& v, float e) {
+    Vector3 p = Of(t).position();
+    p[v.axis] = v.a[0] + v.b[0] * e;
+    Of(t).SetPosition(p);
+}
+void WriteLocalPositionAxis(Object& t, const InlineValues& v, float e) {
+    Vector3 p = Of(t).localPosition();
+    p[v.axis] = v.a[0] + v.b[0] * e;
+    Of(t).SetLocalPosition(p);
+}
+void WriteEuler(Object& t, const InlineValues& v, float e) { Of(t).SetRotation(Quaternion::Euler(Mixed(v, e))); }
+void WriteLocalEuler(Object& t, const InlineValues& v, float e) {
+    Of(t).SetLocalRotation(Quaternion::Euler(Mixed(v, e)));
+}
+void WriteRotation(Object& t, const InlineValues& v, float e) { Of(t).SetRotation(Slerped(v, e)); }
+void WriteLocalRotation(Object& t, const InlineValues& v, float e) { Of(t).SetLocalRotation(Slerped(v, e)); }
+
+InlineWriter WriterOf(Channel c) {
+    switch (c) {
+        case Channel::Position:
+            return WritePosition;
+        case Channel::LocalPosition:
+            return WriteLocalPosition;
+        case Channel::PositionAxis:
+            return WritePositionAxis;
+        case Channel::LocalPositionAxis:
+            return WriteLocalPositionAxis;
+        case Channel::EulerRotation:
+            return WriteEuler;
+        case Channel::LocalEulerRotation:
+            return WriteLocalEuler;
+        case Channel::Rotation:
+            return WriteRotation;
+        case Channel::LocalRotation:
+            return WriteLocalRotation;
+        case Channel::LocalScale:
+            return WriteLocalScale;
+    }
+    return nullptr;
+}
+
+void Put(float* to, Vector3 v) { to[0] = v.x, to[1] = v.y, to[2] = v.z; }
+void Put(float* to, Quaternion q) { to[0] = q.x, to[1] = q.y, to[2] = q.z, to[3] = q.w; }
+
 }  // namespace
 
 void TransformDriver::Start(bool relative) {
@@ -107,41 +165,53 @@ void TransformDriver::Start(bool relative) {
     }
 }
 
+InlineForm TransformDriver::Inline() const {
+    InlineForm form;
+    form.write = WriterOf(_channel);
+    form.target = _transform.get();
+    form.values.axis = _axis;
+    if (_channel == Channel::Rotation || _channel == Channel::LocalRotation) {
+        Put(form.values.a, _startRotation);
+        Put(form.values.b, _endRotation);
+    } else {
+        Put(form.values.a, _start);
+        Put(form.values.b, _change);
+    }
+    return form;
+}
+
 void TransformDriver::Apply(const Progress& p) {
     Transform* t = _transform.get();
     if (!t) return;
-    const bool atEnd = p.landing == Landing::End, atStart = p.landing == Landing::Start;
+    if (p.landing == Landing::None) {
+        const InlineForm form = Inline();
+        form.write(*t, form.values, p.eased);
+        return;
+    }
+    // The ends are written exactly.
+    const bool atEnd = p.landing == Landing::End;
     switch (_channel) {
         case Channel::Rotation:
-        case Channel::LocalRotation: {
-            const Quaternion q = atEnd     ? _endRotation
-                                 : atStart ? _startRotation
-                                           : Quaternion::SlerpUnclamped(_startRotation, _endRotation, p.eased);
-            if (_channel == Channel::Rotation)
-                t->SetRotation(q);
-            else
-                t->SetLocalRotation(q);
+            t->SetRotation(atEnd ? _endRotation : _startRotation);
             return;
-        }
+        case Channel::LocalRotation:
+            t->SetLocalRotation(atEnd ? _endRotation : _startRotation);
+            return;
         case Channel::EulerRotation:
-        case Channel::LocalEulerRotation: {
-            const Vector3 angles = atEnd ? _end : atStart ? _start : _start + _change * p.eased;
-            if (_channel == Channel::EulerRotation)
-                t->SetRotation(Quaternion::Euler(angles));
-            else
-                t->SetLocalRotation(Quaternion::Euler(angles));
+            t->SetRotation(Quaternion::Euler(atEnd ? _end : _start));
             return;
-        }
+        case Channel::LocalEulerRotation:
+            t->SetLocalRotation(Quaternion::Euler(atEnd ? _end : _start));
+            return;
         case Channel::PositionAxis:
         case Channel::LocalPositionAxis: {
-            // The other axes stay as they are now, so that moves of different axes combine.
             Vector3 v = ReadVector(*t, _channel);
-            v[_axis] = atEnd ? _end.x : atStart ? _start.x : _start.x + _change.x * p.eased;
+            v[_axis] = atEnd ? _end.x : _start.x;
             WriteVector(*t, _channel, v);
             return;
         }
         default:
-            WriteVector(*t, _channel, atEnd ? _end : atStart ? _start : _start + _change * p.eased);
+            WriteVector(*t, _channel, atEnd ? _end : _start);
             return;
     }
 }

@@ -33,6 +33,7 @@ public:
     bool Alive() const override { return static_cast<bool>(_transform); }
     void Start(bool relative) override;
     void Apply(const Progress& p) override;
+    InlineForm Inline() const override;
 
 private:
     Handle<Transform> _transform;

@@ -39,14 +39,17 @@ std::uint32_t TweenPool::Allocate(Kind kind, float duration) {
         _free.pop_back();
     } else {
         slot = static_cast<std::uint32_t>(_hot.size());
-        if ((slot & (kChunkSize - 1)) == 0) _chunks.push_back(std::make_unique<Record[]>(kChunkSize));
+        if ((slot & (kChunkSize - 1)) == 0) {
+            _chunks.push_back(std::make_unique<Record[]>(kChunkSize));
+            _inlines.push_back(std::make_unique<Inline[]>(kChunkSize));
+        }
         _hot.emplace_back();
-        _targets.push_back(nullptr);
+        _links.emplace_back();
     }
     Record& r = Rec(slot);
     r.generation = NextGeneration();
     r.alive = true;
-    r.started = r.paused = r.relative = r.hasTarget = r.passDone = r.completing = false;
+    r.started = r.paused = r.relative = r.hasTarget = r.passDone = r.completing = r.inlined = false;
     r.kind = kind;
     r.ease = kDefaultEase;
     r.overshoot = kDefaultOvershoot;
@@ -57,7 +60,6 @@ std::uint32_t TweenPool::Allocate(Kind kind, float duration) {
     r.wrapped = 0;
     r.parent = r.sequence = kNoSlot;
     _hot[slot] = Hot{};
-    _targets[slot] = nullptr;
     SetDuration(slot, duration);
     _running[0].push_back(slot);
     ++_active;
@@ -127,10 +129,16 @@ void TweenPool::RefreshFast(std::uint32_t slot) {
     const Record& r = Rec(slot);
     Hot& h = _hot[slot];
     h.fastInverse = std::numeric_limits<float>::quiet_NaN();
-    const bool fast = r.alive && r.kind == Kind::DirectFloat && r.started && !r.paused && r.loops == 1 &&
-                      !r.hasTarget && !r.onUpdate && r.parent == kNoSlot && r.duration > 0;
-    if (!fast) return;
+    if (!r.alive || !r.started || r.paused || r.loops != 1 || r.onUpdate || r.parent != kNoSlot || !(r.duration > 0))
+        return;
+    // A plain float has no object to outlive; a driven tween's target must be the object its
+    // driver writes, the one object the inline path watches.
+    Inline* driven = r.kind == Kind::Driver && r.inlined ? &InlineOf(slot) : nullptr;
+    const bool plain = r.kind == Kind::DirectFloat && !r.hasTarget;
+    if (driven && r.hasTarget && !(r.target == driven->target)) driven = nullptr;
+    if (!plain && !driven) return;
     // The curves as t * (a + b * t); these give the same bits as EaseEvaluate.
+    bool quadratic = true;
     switch (r.ease) {
         case Ease::Linear:
             h.curveA = 1, h.curveB = 0;
@@ -142,7 +150,16 @@ void TweenPool::RefreshFast(std::uint32_t slot) {
             h.curveA = 2, h.curveB = -1;
             break;
         default:
-            return;
+            quadratic = false;
+            break;
+    }
+    if (driven) {
+        driven->quadratic = quadratic;
+        driven->ease = r.ease;
+        driven->overshoot = r.overshoot;
+        driven->period = r.period;
+    } else if (!quadratic) {
+        return;
     }
     h.fastInverse = 1 / r.duration;
 }
@@ -184,7 +201,8 @@ void TweenPool::SetTarget(const Tween& tween, const Object& target) {
     if (!r) return;
     r->target = HandleBase(&target);
     r->hasTarget = true;
-    _targets[tween._slot] = &target;
+    Unlink(tween._slot);
+    Link(tween._slot, &target);
     RefreshFast(tween._slot);
 }
 
@@ -254,11 +272,22 @@ void TweenPool::Kill(const Tween& tween, bool complete) {
 
 int TweenPool::KillTarget(const Object* target, bool complete) {
     if (!target) return 0;
+    const std::uint32_t first = _byTarget.Find(target);
+    if (first == kNoSlot) return 0;
+    // Taken first: kills change the ring, and tweens made by completion callbacks meanwhile are
+    // not looked at.
+    const std::size_t base = _killing.size();
+    for (std::uint32_t slot = first;;) {
+        _killing.emplace_back(slot, Rec(slot).generation);
+        slot = _links[slot].next;
+        if (slot == first) break;
+    }
+    const std::size_t end = _killing.size();
     int killed = 0;
-    // Tweens made by completion callbacks meanwhile are not looked at.
-    const auto count = static_cast<std::uint32_t>(_targets.size());
-    for (std::uint32_t slot = 0; slot < count; ++slot) {
-        if (_targets[slot] != target) continue;
+    for (std::size_t k = base; k < end; ++k) {
+        const auto [slot, generation] = _killing[k];
+        // Killed, or given another target, by a callback of an earlier kill.
+        if (!Same(slot, generation) || _links[slot].target != target) continue;
         const Record& r = Rec(slot);
         // A tween inside a sequence belongs to it: only its sequence ends it, as KillAll has it.
         if (r.parent != kNoSlot) continue;
@@ -269,8 +298,9 @@ int TweenPool::KillTarget(const Object* target, bool complete) {
             continue;
         }
         ++killed;
-        Kill(Tween(slot, r.generation), complete);
+        Kill(Tween(slot, generation), complete);
     }
+    _killing.resize(base);
     return killed;
 }
 
@@ -291,10 +321,43 @@ int TweenPool::KillAll(bool complete) {
 }
 
 bool TweenPool::IsTweening(const Object* target) const {
-    if (!target) return false;
-    for (std::uint32_t slot = 0; slot < _targets.size(); ++slot)
-        if (_targets[slot] == target && TargetAlive(Rec(slot))) return true;
-    return false;
+    const std::uint32_t first = target ? _byTarget.Find(target) : kNoSlot;
+    if (first == kNoSlot) return false;
+    for (std::uint32_t slot = first;;) {
+        if (TargetAlive(Rec(slot))) return true;
+        slot = _links[slot].next;
+        if (slot == first) return false;
+    }
+}
+
+void TweenPool::Link(std::uint32_t slot, const Object* target) {
+    TargetLink& link = _links[slot];
+    link.target = target;
+    const std::uint32_t first = _byTarget.Find(target);
+    if (first == kNoSlot) {
+        link.previous = link.next = slot;
+        _byTarget.Set(target, slot);
+        return;
+    }
+    // Last on the ring: kills by target go in the order the targets were set.
+    const std::uint32_t last = _links[first].previous;
+    link.previous = last;
+    link.next = first;
+    _links[last].next = slot;
+    _links[first].previous = slot;
+}
+
+void TweenPool::Unlink(std::uint32_t slot) {
+    TargetLink& link = _links[slot];
+    if (!link.target) return;
+    if (link.next == slot) {
+        _byTarget.Erase(link.target);
+    } else {
+        _links[link.previous].next = link.next;
+        _links[link.next].previous = link.previous;
+        if (_byTarget.Find(link.target) == slot) _byTarget.Set(link.target, link.next);
+    }
+    link = TargetLink{};
 }
 
 void TweenPool::MarkDead(std::uint32_t slot) {
@@ -302,7 +365,7 @@ void TweenPool::MarkDead(std::uint32_t slot) {
     if (!r.alive) return;
     r.alive = false;
     _hot[slot].fastInverse = std::numeric_limits<float>::quiet_NaN();
-    _targets[slot] = nullptr;
+    Unlink(slot);
     --_active;
     if (r.parent == kNoSlot) _dirty[static_cast<int>(r.update)] = true;
     if (r.kind == Kind::Sequence)
@@ -337,6 +400,10 @@ void TweenPool::Free(std::uint32_t slot) {
     r.onUpdate = nullptr;
     r.onComplete = nullptr;
     r.driver.Reset();
+    if (r.inlined) {
+        InlineOf(slot).target = HandleBase();
+        r.inlined = false;
+    }
     _hot[slot].direct = nullptr;
     _free.push_back(slot);
 }
@@ -399,9 +466,16 @@ void TweenPool::Advance(UpdateType type, float seconds) {
         const float time = h.time + seconds;
         const float progress = time * h.fastInverse;  // NaN off the inline path: the test fails
         if (progress < 1) [[likely]] {
-            h.time = time;
-            *h.direct = h.start + h.change * (progress * (h.curveA + h.curveB * progress));
-            continue;
+            if (h.direct) {
+                h.time = time;
+                *h.direct = h.start + h.change * (progress * (h.curveA + h.curveB * progress));
+                continue;
+            }
+            const bool written = StepInline(slot, h, time, progress);
+            // The write may have made tweens.
+            hot = _hot.data();
+            list = _running[index].data();
+            if (written) continue;
         }
         StepSlow(slot, type, seconds);
         hot = _hot.data();
@@ -409,6 +483,17 @@ void TweenPool::Advance(UpdateType type, float seconds) {
     }
     _advancing[index] = false;
     Compact(type);
+}
+
+bool TweenPool::StepInline(std::uint32_t slot, Hot& h, float time, float progress) {
+    const Inline& d = InlineOf(slot);
+    Object* target = d.target.object();
+    if (!target) return false;  // the general path ends it
+    h.time = time;
+    const float eased = d.quadratic ? progress * (h.curveA + h.curveB * progress)
+                                    : EaseEvaluate(d.ease, progress, d.overshoot, d.period);
+    d.write(*target, d.values, eased);
+    return true;
 }
 
 bool TweenPool::TargetAlive(const Record& r) const {
@@ -449,7 +534,17 @@ void TweenPool::StartTween(std::uint32_t slot) {
             break;
         }
         case Kind::Driver:
-            if (r.driver.get()) r.driver.get()->Start(r.relative);
+            if (ValueDriver* driver = r.driver.get()) {
+                driver->Start(r.relative);
+                const InlineForm form = driver->Inline();
+                if (form.write && form.target) {
+                    Inline& d = InlineOf(slot);
+                    d.target = HandleBase(form.target);
+                    d.write = form.write;
+                    d.values = form.values;
+                    r.inlined = true;
+                }
+            }
             break;
         case Kind::Sequence:
             PrepareSequence(slot);

@@ -5,9 +5,15 @@
 //
 // Layout: the per-step data of every slot sits in one contiguous array (`Hot`, 32 bytes), read
 // by the step loop; everything else sits in records of stable address (callbacks and drivers may
-// run while new tweens are made). Plain float tweens that need nothing but a quadratic curve
-// (Linear, InQuad, OutQuad) take an inline path in the step loop; all others take the general
-// path.
+// run while new tweens are made). Two kinds of tween take an inline path in the step loop while
+// they play a single loop with no update callback outside a sequence: plain float tweens with a
+// quadratic curve (Linear, InQuad, OutQuad), and driven tweens whose driver has an inline form
+// (the transform, colour and opacity shortcuts), whose values sit in `Inline` records of 64
+// bytes beside the records. All others take the general path.
+//
+// Targets: each slot with a target is on a ring of the slots of that target, and an index finds
+// a target's ring, so that killing by target and IsTweening cost what that target's own tweens
+// cost. A slot leaves its ring when it dies.
 //
 // Re-entrancy: callbacks may make, kill and complete tweens (their own included) while a step
 // runs. A dead slot is only recycled when its list is compacted after the step, so neither a
@@ -18,9 +24,11 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/tween/internal/target_index.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_driver.h"
 
@@ -43,9 +51,28 @@ struct Hot {
     // no branch.
     float curveA = 0;
     float curveB = 0;
-    float* direct = nullptr;  // plain float tweens: the value written
+    float* direct = nullptr;  // plain float tweens: the value written; null for all others
 };
 static_assert(sizeof(Hot) == 32, "the step loop reads Hot records back to back");
+
+// A driven tween's inline form, valid once it has started (`Record::inlined`).
+struct Inline {
+    HandleBase target;  // the object written
+    InlineWriter write = nullptr;
+    InlineValues values;
+    bool quadratic = false;  // the curve is Hot's curveA and curveB; else `ease`
+    Ease ease = kDefaultEase;
+    float overshoot = kDefaultOvershoot;
+    float period = 0;
+};
+static_assert(sizeof(Inline) <= 64, "the step loop reads Inline records back to back");
+
+// A slot's place on the ring of its target's slots.
+struct TargetLink {
+    const Object* target = nullptr;  // null: no target, or dead
+    std::uint32_t previous = kNoSlot;
+    std::uint32_t next = kNoSlot;
+};
 
 struct Record {
     std::uint32_t generation = 0;
@@ -56,6 +83,7 @@ struct Record {
     bool hasTarget = false;
     bool passDone = false;           // in a sequence: reached its end in the current forward pass
     bool completing = false;         // inside Complete: a second Complete from a callback does nothing
+    bool inlined = false;            // started driven tween whose Inline record is filled
     std::uint32_t callbackSets = 0;  // counts SetCallback calls, to tell a replaced callback
     Kind kind = Kind::Empty;
     LoopType loopType = LoopType::Restart;
@@ -147,6 +175,7 @@ private:
 
     Record& Rec(std::uint32_t slot) { return _chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
     const Record& Rec(std::uint32_t slot) const { return _chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+    tween_detail::Inline& InlineOf(std::uint32_t slot) { return _inlines[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
     bool Same(std::uint32_t slot, std::uint32_t generation) const {
         const Record& r = Rec(slot);
         return r.alive && r.generation == generation;
@@ -155,6 +184,10 @@ private:
     std::uint32_t Allocate(tween_detail::Kind kind, float duration);
     void SetDuration(std::uint32_t slot, float duration);
     void RefreshFast(std::uint32_t slot);
+    // One step of a driven tween on the inline path; false once its object is gone.
+    bool StepInline(std::uint32_t slot, tween_detail::Hot& hot, float time, float progress);
+    void Link(std::uint32_t slot, const Object* target);  // onto the target's ring
+    void Unlink(std::uint32_t slot);
     void Detach(std::uint32_t slot);  // takes a slot out of its running list
     void StepSlow(std::uint32_t slot, UpdateType type, float seconds);
     bool TargetAlive(const Record& r) const;
@@ -184,10 +217,13 @@ private:
     void Rewind(std::uint32_t slot);
 
     std::vector<tween_detail::Hot> _hot;
-    // The target of each live slot (null for none and for dead slots), apart from the records so
-    // that kill-by-target and IsTweening scan a dense array.
-    std::vector<const Object*> _targets;
+    std::vector<tween_detail::TargetLink> _links;  // by slot
+    tween_detail::TargetIndex _byTarget;           // target -> a slot on its ring
+    // Slots (and generations) to kill by target, taken before the first kill; nested kills from
+    // callbacks add theirs above and take them off again.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> _killing;
     std::vector<std::unique_ptr<Record[]>> _chunks;
+    std::vector<std::unique_ptr<tween_detail::Inline[]>> _inlines;  // beside the chunks of records
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _running[2];  // by update type, in creation order; kNoSlot: moved away
     bool _dirty[2] = {false, false};
