@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,17 @@ double Results::Counter(const std::string& name, const std::string& counter) con
     if (run == counters.end()) return 0.0;
     const auto it = run->second.find(counter);
     return it == run->second.end() ? 0.0 : it->second;
+}
+
+void CountAllocationsPerFrame(benchmark::State& state, long before) {
+    const auto frames = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters[kAllocationsPerFrame] = static_cast<double>(Allocations() - before) / frames;
+}
+
+void AllocationGoals(const Results& results) {
+    for (const auto& [name, counters] : results.counters)
+        if (const auto it = counters.find(kAllocationsPerFrame); it != counters.end())
+            Goal("allocations_per_frame/" + name, it->second, 0);
 }
 
 void Goal(const std::string& name, double ratio, double limit, bool atMost) {

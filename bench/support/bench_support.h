@@ -9,6 +9,8 @@
 //
 //     goal NAME: ratio R (limit L) holds|misses
 
+#include <benchmark/benchmark.h>
+
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +19,12 @@ namespace bench {
 
 // Heap allocations made by this process so far (operator new of every form).
 long Allocations();
+
+// The counter of heap allocations per frame: a benchmark takes Allocations() just before its
+// measured loop and calls CountAllocationsPerFrame(state, before) after it. AllocationGoals
+// prints one goal (limit 0) per run that has the counter: "allocations_per_frame/RUN".
+inline constexpr const char* kAllocationsPerFrame = "allocs_per_frame";
+void CountAllocationsPerFrame(benchmark::State& state, long before);
 
 // Real time per iteration in nanoseconds, and the counters, of each finished run, keyed by the
 // run's name without aggregate suffix ("BM_Ours/1000").
@@ -32,6 +40,8 @@ struct Results {
 // Prints one goal line. `atMost` true: the ratio must not exceed the limit; false: it must reach it.
 // A ratio of 0 (a run filtered out) is reported as skipped.
 void Goal(const std::string& name, double ratio, double limit, bool atMost = true);
+
+void AllocationGoals(const Results& results);
 
 // Runs the benchmarks named on the command line, then `goals`. Returns main's exit code.
 int RunBenchmarks(int argc, char** argv, const std::function<void(const Results&)>& goals = {});

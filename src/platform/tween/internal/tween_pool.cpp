@@ -24,7 +24,14 @@ std::uint32_t NextGeneration() {
 float Sanitized(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f; }
 }  // namespace
 
-TweenPool::TweenPool() = default;
+TweenPool::TweenPool() {
+    // Slot 0 is never a tween (its handle would be the empty one): running lists point moved-away
+    // entries at it, so that the step loop needs no test of its own for them.
+    _chunks.push_back(std::make_unique<Record[]>(kChunkSize));
+    _inlines.push_back(std::make_unique<Inline[]>(kChunkSize));
+    _hot.emplace_back();
+    _links.emplace_back();
+}
 
 TweenPool::~TweenPool() {
     // Records go with their chunks; nothing runs callbacks on the way out.
@@ -137,7 +144,7 @@ void TweenPool::RefreshFast(std::uint32_t slot) {
     const bool plain = r.kind == Kind::DirectFloat && !r.hasTarget;
     if (driven && r.hasTarget && !(r.target == driven->target)) driven = nullptr;
     if (!plain && !driven) return;
-    // The curves as t * (a + b * t); these give the same bits as EaseEvaluate.
+    // The curves as t * (a + b * t).
     bool quadratic = true;
     switch (r.ease) {
         case Ease::Linear:
@@ -160,6 +167,9 @@ void TweenPool::RefreshFast(std::uint32_t slot) {
         driven->period = r.period;
     } else if (!quadratic) {
         return;
+    } else {
+        h.curveA *= h.change;
+        h.curveB *= h.change;
     }
     h.fastInverse = 1 / r.duration;
 }
@@ -211,7 +221,7 @@ void TweenPool::Detach(std::uint32_t slot) {
     auto& list = _running[static_cast<int>(r.update)];
     for (auto it = list.rbegin(); it != list.rend(); ++it)
         if (*it == slot) {
-            *it = kNoSlot;
+            *it = kMovedAway;
             _dirty[static_cast<int>(r.update)] = true;
             return;
         }
@@ -415,7 +425,7 @@ void TweenPool::Compact(UpdateType type) {
     auto& list = _running[index];
     std::size_t kept = 0;
     for (std::uint32_t slot : list) {
-        if (slot == kNoSlot) continue;
+        if (slot == kMovedAway) continue;
         if (!Rec(slot).alive) {
             Free(slot);
             continue;
@@ -461,21 +471,28 @@ void TweenPool::Advance(UpdateType type, float seconds) {
     const std::uint32_t* list = _running[index].data();
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t slot = list[i];
-        if (slot == kNoSlot) continue;
         Hot& h = hot[slot];
         const float time = h.time + seconds;
         const float progress = time * h.fastInverse;  // NaN off the inline path: the test fails
         if (progress < 1) [[likely]] {
             if (h.direct) {
                 h.time = time;
-                *h.direct = h.start + h.change * (progress * (h.curveA + h.curveB * progress));
+                *h.direct = h.start + progress * (h.curveA + h.curveB * progress);
                 continue;
             }
-            const bool written = StepInline(slot, h, time, progress);
-            // The write may have made tweens.
-            hot = _hot.data();
-            list = _running[index].data();
-            if (written) continue;
+            // A driven tween on the inline path, unless its object is gone: the general path then
+            // ends it.
+            const Inline& d = InlineOf(slot);
+            if (Object* target = d.target.object()) {
+                h.time = time;
+                const float eased = d.quadratic ? progress * (h.curveA + h.curveB * progress)
+                                                : EaseEvaluate(d.ease, progress, d.overshoot, d.period);
+                d.write(*target, d.values, eased);
+                // The write may have made tweens.
+                hot = _hot.data();
+                list = _running[index].data();
+                continue;
+            }
         }
         StepSlow(slot, type, seconds);
         hot = _hot.data();
@@ -483,17 +500,6 @@ void TweenPool::Advance(UpdateType type, float seconds) {
     }
     _advancing[index] = false;
     Compact(type);
-}
-
-bool TweenPool::StepInline(std::uint32_t slot, Hot& h, float time, float progress) {
-    const Inline& d = InlineOf(slot);
-    Object* target = d.target.object();
-    if (!target) return false;  // the general path ends it
-    h.time = time;
-    const float eased = d.quadratic ? progress * (h.curveA + h.curveB * progress)
-                                    : EaseEvaluate(d.ease, progress, d.overshoot, d.period);
-    d.write(*target, d.values, eased);
-    return true;
 }
 
 bool TweenPool::TargetAlive(const Record& r) const {

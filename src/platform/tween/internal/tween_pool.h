@@ -37,6 +37,8 @@ namespace engine {
 namespace tween_detail {
 
 inline constexpr std::uint32_t kNoSlot = std::numeric_limits<std::uint32_t>::max();
+// The entry of a running list whose tween has moved to another list: slot 0, never a tween.
+inline constexpr std::uint32_t kMovedAway = 0;
 
 enum class Kind : std::uint8_t { Empty, DirectFloat, Driver, Sequence };
 
@@ -47,8 +49,9 @@ struct Hot {
     float fastInverse = std::numeric_limits<float>::quiet_NaN();
     float start = 0;  // plain float tweens: start value and change
     float change = 0;
-    // Inline path: the curve is t * (curveA + curveB * t), so Linear, InQuad and OutQuad need
-    // no branch.
+    // Inline path: the curve is t * (a + b * t), so Linear, InQuad and OutQuad need no branch.
+    // Plain floats hold a and b times the change (the value is start + t * (curveA + curveB * t));
+    // driven tweens hold a and b.
     float curveA = 0;
     float curveB = 0;
     float* direct = nullptr;  // plain float tweens: the value written; null for all others
@@ -166,7 +169,7 @@ public:
     void Advance(UpdateType type, float seconds);
 
     int ActiveCount() const { return _active; }
-    std::size_t SlotCount() const { return _hot.size(); }
+    std::size_t SlotCount() const { return _hot.size() - 1; }
 
 private:
     using Record = tween_detail::Record;
@@ -184,8 +187,6 @@ private:
     std::uint32_t Allocate(tween_detail::Kind kind, float duration);
     void SetDuration(std::uint32_t slot, float duration);
     void RefreshFast(std::uint32_t slot);
-    // One step of a driven tween on the inline path; false once its object is gone.
-    bool StepInline(std::uint32_t slot, tween_detail::Hot& hot, float time, float progress);
     void Link(std::uint32_t slot, const Object* target);  // onto the target's ring
     void Unlink(std::uint32_t slot);
     void Detach(std::uint32_t slot);  // takes a slot out of its running list
@@ -225,7 +226,7 @@ private:
     std::vector<std::unique_ptr<Record[]>> _chunks;
     std::vector<std::unique_ptr<tween_detail::Inline[]>> _inlines;  // beside the chunks of records
     std::vector<std::uint32_t> _free;
-    std::vector<std::uint32_t> _running[2];  // by update type, in creation order; kNoSlot: moved away
+    std::vector<std::uint32_t> _running[2];  // by update type, in creation order
     bool _dirty[2] = {false, false};
     bool _advancing[2] = {false, false};
     std::deque<tween_detail::SequenceData> _sequences;
