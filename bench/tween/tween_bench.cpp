@@ -15,8 +15,8 @@
 #include <tweeny/tweeny.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -136,11 +136,24 @@ void BM_Floor(benchmark::State& state) {
 // --- Transforms -------------------------------------------------------------------------------
 
 enum class Kind { Move, LocalMove, Scale, Rotate };
-int g_only = -1;
-Kind KindOf(std::size_t i) { return static_cast<Kind>(g_only >= 0 ? g_only : int(i % 4)); }
-Vector3 EndOf(std::size_t i) {
+constexpr Kind kKinds[] = {Kind::Move, Kind::LocalMove, Kind::Scale, Kind::Rotate};
+const char* NameOf(Kind kind) {
+    switch (kind) {
+        case Kind::Move:
+            return "move";
+        case Kind::LocalMove:
+            return "local_move";
+        case Kind::Scale:
+            return "scale";
+        case Kind::Rotate:
+            return "rotate";
+    }
+    return "";
+}
+// Turns are about the vertical axis, as objects in the game turn.
+Vector3 EndOf(Kind kind, std::size_t i) {
     const float f = StartOf(i);
-    return KindOf(i) == Kind::Rotate ? Vector3{0, 30 + f, 0} : Vector3{f + 10, 2, -f};
+    return kind == Kind::Rotate ? Vector3{0, 30 + f, 0} : Vector3{f + 10, 2, -f};
 }
 
 // The same transform calls the shortcuts make.
@@ -187,25 +200,25 @@ std::vector<Transform*> MakeObjects(engine::Engine& e, std::size_t n) {
     return transforms;
 }
 
-void BM_OursTransforms(benchmark::State& state) {
+void BM_OursTransforms(benchmark::State& state, Kind kind) {
     const auto n = static_cast<std::size_t>(state.range(0));
     auto engine = MakeEngine();
     engine::Tweens& tweens = engine::Tweens::Instance();
     const std::vector<Transform*> transforms = MakeObjects(*engine, n);
     for (std::size_t i = 0; i < n; ++i) {
         Transform& t = *transforms[i];
-        switch (KindOf(i)) {
+        switch (kind) {
             case Kind::Move:
-                engine::DOMove(t, EndOf(i), kDuration);
+                engine::DOMove(t, EndOf(kind, i), kDuration);
                 break;
             case Kind::LocalMove:
-                engine::DOLocalMove(t, EndOf(i), kDuration);
+                engine::DOLocalMove(t, EndOf(kind, i), kDuration);
                 break;
             case Kind::Scale:
-                engine::DOScale(t, EndOf(i), kDuration);
+                engine::DOScale(t, EndOf(kind, i), kDuration);
                 break;
             case Kind::Rotate:
-                engine::DORotate(t, EndOf(i), kDuration);
+                engine::DORotate(t, EndOf(kind, i), kDuration);
                 break;
         }
     }
@@ -219,7 +232,7 @@ void BM_OursTransforms(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
 }
 
-void BM_TweenyTransforms(benchmark::State& state) {
+void BM_TweenyTransforms(benchmark::State& state, Kind kind) {
     const auto n = static_cast<std::size_t>(state.range(0));
     auto engine = MakeEngine();
     const std::vector<Transform*> transforms = MakeObjects(*engine, n);
@@ -227,8 +240,7 @@ void BM_TweenyTransforms(benchmark::State& state) {
     tweens.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         Transform* t = transforms[i];
-        const Kind kind = KindOf(i);
-        const Vector3 from = Read(*t, kind), to = EndOf(i);
+        const Vector3 from = Read(*t, kind), to = EndOf(kind, i);
         tweens.push_back(tweeny::from(from.x, from.y, from.z)
                              .to(to.x, to.y, to.z)
                              .during(kTweenyTicks)
@@ -248,27 +260,34 @@ void BM_TweenyTransforms(benchmark::State& state) {
 
 struct TransformRecord {
     Transform* transform;
-    Kind kind;
     float time;
     float inverse;
     Vector3 start, change;
 };
 
-void BM_FloorTransforms(benchmark::State& state) {
+void BM_FloorTransforms(benchmark::State& state, Kind kind) {
     const auto n = static_cast<std::size_t>(state.range(0));
     auto engine = MakeEngine();
     const std::vector<Transform*> transforms = MakeObjects(*engine, n);
     std::vector<TransformRecord> records(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Kind kind = KindOf(i);
         const Vector3 start = Read(*transforms[i], kind);
-        records[i] = {transforms[i], kind, 0, 1 / kDuration, start, EndOf(i) - start};
+        records[i] = {transforms[i], 0, 1 / kDuration, start, EndOf(kind, i) - start};
     }
+    const auto eased = [](TransformRecord& r) {
+        r.time += kStep;
+        const float t = std::min(r.time * r.inverse, 1.0f);
+        return t * (2 - t);
+    };
     for (auto _ : state) {
-        for (TransformRecord& r : records) {
-            r.time += kStep;
-            const float t = std::min(r.time * r.inverse, 1.0f);
-            Write(*r.transform, r.kind, r.start + r.change * (t * (2 - t)));
+        if (kind == Kind::Rotate) {
+            // A turn about the vertical axis from no rotation: one sine and cosine.
+            for (TransformRecord& r : records) {
+                const float half = (r.start.y + r.change.y * eased(r)) * (engine::Mathf::Deg2Rad * 0.5f);
+                r.transform->SetRotation({0, std::sin(half), 0, std::cos(half)});
+            }
+        } else {
+            for (TransformRecord& r : records) Write(*r.transform, kind, r.start + r.change * eased(r));
         }
         benchmark::ClobberMemory();
     }
@@ -315,9 +334,6 @@ BENCHMARK(BM_Ours)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_OursThroughSetters)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_Tweeny)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_Floor)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(BM_OursTransforms)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(BM_TweenyTransforms)->Arg(1000)->Arg(10000)->Arg(100000);
-BENCHMARK(BM_FloorTransforms)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_StackChurn)->Arg(kSmallStacks)->Arg(kLargeStacks)->Unit(benchmark::kMicrosecond);
 
 void PrintGoals(const bench::Results& results) {
@@ -329,8 +345,13 @@ void PrintGoals(const bench::Results& results) {
         };
         bench::Goal("tween_float_vs_floor" + size, ratio("BM_Ours", "BM_Floor"), 1.5);
         bench::Goal("tween_float_vs_tweeny" + size, ratio("BM_Tweeny", "BM_Ours"), 3, false);
-        bench::Goal("tween_transform_vs_floor" + size, ratio("BM_OursTransforms", "BM_FloorTransforms"), 2);
-        bench::Goal("tween_transform_vs_tweeny" + size, ratio("BM_TweenyTransforms", "BM_OursTransforms"), 3, false);
+        for (const Kind kind : kKinds) {
+            const std::string of = std::string("/") + NameOf(kind);
+            bench::Goal("tween_transform_vs_floor" + of + size,
+                        ratio("BM_OursTransforms" + of, "BM_FloorTransforms" + of), 2);
+            bench::Goal("tween_transform_vs_tweeny" + of + size,
+                        ratio("BM_TweenyTransforms" + of, "BM_OursTransforms" + of), 3, false);
+        }
     }
     // Cost per item of the large frame over that of the small one.
     const double small = results.Time("BM_StackChurn/" + std::to_string(kSmallStacks));
@@ -343,4 +364,18 @@ void PrintGoals(const bench::Results& results) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (const char* k = std::getenv("ONLY")) g_only = std::atoi(k); return bench::RunBenchmarks(argc, argv, PrintGoals); }
+    using Scene = void (*)(benchmark::State&, Kind);
+    struct Named {
+        const char* name;
+        Scene run;
+    };
+    for (const Kind kind : kKinds)
+        for (const Named& scene :
+             {Named{"BM_OursTransforms/", BM_OursTransforms}, Named{"BM_TweenyTransforms/", BM_TweenyTransforms},
+              Named{"BM_FloorTransforms/", BM_FloorTransforms}})
+            benchmark::RegisterBenchmark((scene.name + std::string(NameOf(kind))).c_str(), scene.run, kind)
+                ->Arg(1000)
+                ->Arg(10000)
+                ->Arg(100000);
+    return bench::RunBenchmarks(argc, argv, PrintGoals);
+}

@@ -97,6 +97,20 @@ void WriteEuler(Object& t, const InlineValues& v, float e) { Of(t).SetRotation(Q
 void WriteLocalEuler(Object& t, const InlineValues& v, float e) {
     Of(t).SetLocalRotation(Quaternion::Euler(Mixed(v, e)));
 }
+// A turn about one axis of an Euler rotation (z, then x, then y): the other two parts of the
+// rotation stay as they are, in `a`, on the side the axis puts them; `b` holds the angle and its
+// change. One sine and cosine a step instead of three.
+Quaternion Turn(const InlineValues& v, float e) {
+    const float half = (v.b[0] + v.b[1] * e) * (Mathf::Deg2Rad * 0.5f);
+    const float s = std::sin(half), c = std::cos(half);
+    return {v.axis == 0 ? s : 0.0f, v.axis == 1 ? s : 0.0f, v.axis == 2 ? s : 0.0f, c};
+}
+Quaternion Rest(const InlineValues& v) { return {v.a[0], v.a[1], v.a[2], v.a[3]}; }
+void WriteTurnFirst(Object& t, const InlineValues& v, float e) { Of(t).SetRotation(Turn(v, e) * Rest(v)); }
+void WriteTurnLast(Object& t, const InlineValues& v, float e) { Of(t).SetRotation(Rest(v) * Turn(v, e)); }
+void WriteLocalTurnFirst(Object& t, const InlineValues& v, float e) { Of(t).SetLocalRotation(Turn(v, e) * Rest(v)); }
+void WriteLocalTurnLast(Object& t, const InlineValues& v, float e) { Of(t).SetLocalRotation(Rest(v) * Turn(v, e)); }
+
 void WriteRotation(Object& t, const InlineValues& v, float e) { Of(t).SetRotation(Slerped(v, e)); }
 void WriteLocalRotation(Object& t, const InlineValues& v, float e) { Of(t).SetLocalRotation(Slerped(v, e)); }
 
@@ -170,6 +184,38 @@ InlineForm TransformDriver::Inline() const {
     form.write = WriterOf(_channel);
     form.target = _transform.get();
     form.values.axis = _axis;
+    if (_channel == Channel::EulerRotation || _channel == Channel::LocalEulerRotation) {
+        // A turn about one axis where the parts before or after it in the Euler order (z, x, y)
+        // are none: those that are left make one fixed rotation.
+        int turning = -1, count = 0;
+        for (int i = 0; i < 3; ++i)
+            if (_change[i] != 0) turning = i, ++count;
+        const bool world = _channel == Channel::EulerRotation;
+        const Quaternion x = Quaternion::Euler(_start.x, 0, 0), y = Quaternion::Euler(0, _start.y, 0),
+                         z = Quaternion::Euler(0, 0, _start.z);
+        Quaternion rest;
+        bool first = true;
+        if (count == 1 && turning == 1) {
+            rest = x * z;
+        } else if (count == 1 && turning == 2) {
+            rest = y * x, first = false;
+        } else if (count == 1 && turning == 0 && _start.y == 0) {
+            rest = z;
+        } else if (count == 1 && turning == 0 && _start.z == 0) {
+            rest = y, first = false;
+        } else {
+            turning = -1;
+        }
+        if (turning >= 0) {
+            form.write =
+                world ? (first ? WriteTurnFirst : WriteTurnLast) : (first ? WriteLocalTurnFirst : WriteLocalTurnLast);
+            form.values.axis = turning;
+            Put(form.values.a, rest);
+            form.values.b[0] = _start[turning];
+            form.values.b[1] = _change[turning];
+            return form;
+        }
+    }
     if (_channel == Channel::Rotation || _channel == Channel::LocalRotation) {
         Put(form.values.a, _startRotation);
         Put(form.values.b, _endRotation);
