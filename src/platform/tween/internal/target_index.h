@@ -60,8 +60,6 @@ public:
         _entries[hole] = {};
     }
 
-    std::size_t size() const { return _count; }
-
 private:
     struct Entry {
         const void* key = nullptr;

@@ -162,9 +162,6 @@ void TweenPool::RefreshFast(std::uint32_t slot) {
     }
     if (driven) {
         driven->quadratic = quadratic;
-        driven->ease = r.ease;
-        driven->overshoot = r.overshoot;
-        driven->period = r.period;
     } else if (!quadratic) {
         return;
     } else {
@@ -412,6 +409,7 @@ void TweenPool::Free(std::uint32_t slot) {
     r.driver.Reset();
     if (r.inlined) {
         InlineOf(slot).target = HandleBase();
+        InlineOf(slot).object = nullptr;
         r.inlined = false;
     }
     _hot[slot].direct = nullptr;
@@ -483,11 +481,14 @@ void TweenPool::Advance(UpdateType type, float seconds) {
             // A driven tween on the inline path, unless its object is gone: the general path then
             // ends it.
             const Inline& d = InlineOf(slot);
-            if (Object* target = d.target.object()) {
+            if (d.target.object()) {
                 h.time = time;
-                const float eased = d.quadratic ? progress * (h.curveA + h.curveB * progress)
-                                                : EaseEvaluate(d.ease, progress, d.overshoot, d.period);
-                d.write(*target, d.values, eased);
+                float eased = progress * (h.curveA + h.curveB * progress);
+                if (!d.quadratic) {
+                    const Record& r = Rec(slot);
+                    eased = EaseEvaluate(r.ease, progress, r.overshoot, r.period);
+                }
+                d.write(*d.object, d.values, eased);
                 // The write may have made tweens.
                 hot = _hot.data();
                 list = _running[index].data();
@@ -546,6 +547,7 @@ void TweenPool::StartTween(std::uint32_t slot) {
                 if (form.write && form.target) {
                     Inline& d = InlineOf(slot);
                     d.target = HandleBase(form.target);
+                    d.object = form.target;
                     d.write = form.write;
                     d.values = form.values;
                     r.inlined = true;

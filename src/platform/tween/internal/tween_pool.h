@@ -60,13 +60,13 @@ static_assert(sizeof(Hot) == 32, "the step loop reads Hot records back to back")
 
 // A driven tween's inline form, valid once it has started (`Record::inlined`).
 struct Inline {
-    HandleBase target;  // the object written
+    HandleBase target;  // the object written: alive while this reads it
+    // The same object, read beside the handle rather than through it, so that the step loop can
+    // reach it while it checks the handle.
+    Object* object = nullptr;
     InlineWriter write = nullptr;
     InlineValues values;
-    bool quadratic = false;  // the curve is Hot's curveA and curveB; else `ease`
-    Ease ease = kDefaultEase;
-    float overshoot = kDefaultOvershoot;
-    float period = 0;
+    bool quadratic = false;  // the curve is Hot's curveA and curveB; else the record's ease
 };
 static_assert(sizeof(Inline) <= 64, "the step loop reads Inline records back to back");
 
