@@ -107,10 +107,9 @@ bool PrepareDataFolder(const std::string& path) {
 // Prints the loading fill at the end of each frame, once every component has run.
 class FillPrinter : public engine::EngineService {
 public:
-    explicit FillPrinter(engine::Engine& engine) : _engine(engine) {}
-    int Order() const override { return 1000; }
+    explicit FillPrinter(engine::Engine& engine) : EngineService{engine::FrameStage::Late}, _engine(engine) {}
     std::function<void()> beforePrint;  // keeps earlier output in order
-    void LateUpdate() override {
+    void Run(engine::FrameStage) override {
         auto* fill = _engine.Find(Levels::LoadingFillName);
         if (!fill) return;
         if (beforePrint) beforePrint();
@@ -179,7 +178,7 @@ int main(int argc, char** argv) {
         std::printf("frame %lld: state %s\n", static_cast<long long>(engine.time().frameCount),
                     Managers::GameStateName(state));
     });
-    engine.AddSceneLoadedListener([&](engine::Scene& scene) {
+    const engine::Subscription sceneToken = engine.AddSceneLoadedListener([&](engine::Scene& scene) {
         flushLog();
         std::printf("frame %lld: scene '%s' loaded\n", static_cast<long long>(engine.time().frameCount),
                     scene.name().c_str());

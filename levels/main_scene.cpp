@@ -62,7 +62,7 @@ void MakeGroup(GameObject& go) {
 
 // Calls a GameManager operation on the running instance when the button is pressed.
 void BindToGame(engine::Button& button, void (Managers::GameManager::*operation)()) {
-    button.AddListener([operation] {
+    button.AddPersistentListener([operation] {
         if (Managers::GameManager* game = Managers::GameManager::Instance.get()) (game->*operation)();
     });
 }
@@ -82,7 +82,7 @@ void BuildMenu(Engine& e, GameObject& group) {
     auto& panelObject = Child(e, group, "SettingsPanel");
     panelObject.AddComponent<engine::RectTransform>();
     auto& settingsButton = MakeButton(e, panelObject, SettingsButtonName, "<sprite=0>", {420, 840}, {140, 140});
-    settingsButton.AddListener([menu = engine::Handle<UI::CanvasManagers::MenüCanvasManager>(menu)] {
+    settingsButton.AddPersistentListener([menu = engine::Handle<UI::CanvasManagers::MenüCanvasManager>(menu)] {
         if (menu) menu->OnOffSettings();
     });
     auto& panel = panelObject.AddComponent<UI::SettingsPanelManager>();
@@ -128,7 +128,7 @@ void BuildLevelComplete(Engine& e, GameObject& group) {
 
 void BuildGameOver(Engine& e, GameObject& group) {
     auto& retry = MakeButton(e, group, TryAgainButtonName, "TRY AGAIN", {0, -500}, {600, 180});
-    retry.AddListener([] {
+    retry.AddPersistentListener([] {
         if (Managers::GameManager* game = Managers::GameManager::Instance.get())
             if (game->LevelManager) game->LevelManager->LoadCurrentLevel();
     });

@@ -15,10 +15,6 @@ using engine::Vector3;
 using Utility::HelperFunctions;
 
 namespace Players {
-namespace {
-[[maybe_unused]] const bool s_resetRegistered =
-    (engine::RegisterReset([] { CameraController::Instance = nullptr; }), true);
-}
 
 void CameraController::Awake() {
     Instance = this;

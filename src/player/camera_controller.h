@@ -6,6 +6,7 @@
 // against this camera's yaw.
 
 #include "platform/core/component.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
@@ -15,7 +16,7 @@ namespace Players {
 class CameraController : public engine::Component {
 public:
     // The camera controller created last; empty when there is none.
-    static inline engine::Handle<CameraController> Instance;
+    static inline engine::EngineScoped<engine::Handle<CameraController>> Instance;
 
     float LerpValue = 0.05f;  // seconds of a glide's move; also the glide's turn factor
     bool Lerp = false;        // glide (true) or snap (false) each frame

@@ -4,12 +4,11 @@
 
 #include "managers/game_states.h"
 #include "managers/player_record.h"
-#include "managers/subscriber_list.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
-#include "player/held_subscription.h"
+#include "platform/core/subscriber_list.h"
 
 namespace Players {
 
@@ -31,8 +30,8 @@ protected:
 private:
     bool _canFollow = false;
     engine::Handle<engine::GameObject> _target;
-    HeldSubscription<Managers::SubscriberList<Players::Player*>::Subscription> _spawnSubscription;
-    HeldSubscription<Managers::SubscriberList<Managers::GameStates>::Subscription> _stateSubscription;
+    engine::HeldSubscription _spawnSubscription;
+    engine::HeldSubscription _stateSubscription;
 };
 
 }  // namespace Players

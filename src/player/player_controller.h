@@ -8,18 +8,17 @@
 
 #include "managers/game_states.h"
 #include "managers/player_record.h"
-#include "managers/subscriber_list.h"
 #include "platform/animation/animator.h"
 #include "platform/camera/camera.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
+#include "platform/core/subscriber_list.h"
 #include "platform/joystick/floating_joystick.h"
 #include "platform/navigation/nav_mesh_avoidance.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/trigger_listener.h"
-#include "player/held_subscription.h"
 
 namespace Players {
 
@@ -78,7 +77,7 @@ private:
     engine::Handle<engine::Camera> _camera;
     MouseState _mouseState = MouseState::Off;
     float _speed = 0;  // newtons of the current physics step
-    HeldSubscription<Managers::SubscriberList<Managers::GameStates>::Subscription> _stateSubscription;
+    engine::HeldSubscription _stateSubscription;
 };
 
 }  // namespace Players

@@ -4,14 +4,13 @@
 // -border .. border, by the pointer's travel in the world at depth 1 in front of the camera.
 
 #include "managers/game_states.h"
-#include "managers/subscriber_list.h"
 #include "platform/camera/camera.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/subscriber_list.h"
 #include "platform/core/transform.h"
 #include "platform/physics/character_controller.h"
-#include "player/held_subscription.h"
 
 namespace Players {
 
@@ -50,7 +49,7 @@ private:
     engine::Vector3 _currentPos;
     engine::Vector3 _deltaPos;
     engine::Handle<engine::Camera> _cam;
-    HeldSubscription<Managers::SubscriberList<Managers::GameStates>::Subscription> _stateSubscription;
+    engine::HeldSubscription _stateSubscription;
 };
 
 }  // namespace Players

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "managers/player_record.h"
-#include "managers/subscriber_list.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/subscriber_list.h"
 #include "platform/core/transform.h"
 
 namespace Players {
@@ -20,7 +20,7 @@ public:
         : Component(other), spawnPoints(other.spawnPoints), playerTemplate(other.playerTemplate) {}
 
     // Told with the new character, after it is registered (the camera follow listens).
-    Managers::SubscriberList<Players::Player*> OnPlayerSpawnDone;
+    engine::SubscriberList<Players::Player*> OnPlayerSpawnDone;
     // Placed points of the level; the last one in the list is never chosen (a single point is).
     std::vector<engine::Handle<engine::Transform>> spawnPoints;
     engine::Handle<Players::Player> playerTemplate;

@@ -6,15 +6,6 @@
 #include "platform/core/engine.h"
 #include "production/cloth_machine.h"
 
-engine::Handle<ClothMachineManager> ClothMachineManager::Instance;
-
-namespace {
-const bool s_resets = [] {
-    engine::RegisterReset([] { ClothMachineManager::Instance = nullptr; });
-    return true;
-}();
-}  // namespace
-
 void ClothMachineManager::Awake() {
     Instance = this;
     for (ClothMachine* machine : engine().FindObjectsOfType<ClothMachine>())

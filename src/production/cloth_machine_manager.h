@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/object.h"
 #include "stacks/resource_type.h"
 
@@ -13,7 +14,7 @@ class ClothMachine;
 class ClothMachineManager : public engine::Component {
 public:
     // The last manager created; empty before one is and with every fresh engine.
-    static engine::Handle<ClothMachineManager> Instance;
+    static inline engine::EngineScoped<engine::Handle<ClothMachineManager>> Instance;
 
     std::vector<engine::Handle<ClothMachine>> ClothMachineList;
 

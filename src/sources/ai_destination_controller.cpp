@@ -7,10 +7,7 @@ void AIDestinationController::OnEnable() {
     if (engine::NavMeshAgent* ai = _ai.get()) _beforeSearch = ai->AddBeforePathSearch([this] { UpdateDestination(); });
 }
 
-void AIDestinationController::OnDisable() {
-    if (engine::NavMeshAgent* ai = _ai.get()) ai->RemoveBeforePathSearch(_beforeSearch);
-    _beforeSearch = 0;
-}
+void AIDestinationController::OnDisable() { _beforeSearch.Reset(); }
 
 void AIDestinationController::Update() { UpdateDestination(); }
 

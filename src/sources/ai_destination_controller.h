@@ -37,5 +37,5 @@ private:
     void UpdateDestination();
 
     engine::Handle<engine::NavMeshAgent> _ai;  // found when enabled
-    engine::ListenerId _beforeSearch = 0;      // our before-path-search callback while enabled
+    engine::HeldSubscription _beforeSearch;    // our before-path-search callback while enabled
 };

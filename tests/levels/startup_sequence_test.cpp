@@ -26,9 +26,8 @@ namespace {
 // Reads the loading fill at the very end of every frame, after every component has run.
 class FillSampler : public engine::EngineService {
 public:
-    explicit FillSampler(engine::Engine& engine) : _engine(engine) {}
-    int Order() const override { return 1000; }
-    void LateUpdate() override {
+    explicit FillSampler(engine::Engine& engine) : EngineService{engine::FrameStage::Late}, _engine(engine) {}
+    void Run(engine::FrameStage) override {
         if (auto* fill = _engine.Find(Levels::LoadingFillName))
             fills.push_back(fill->GetComponent<engine::Image>()->fillAmount());
     }
@@ -41,11 +40,11 @@ private:
 class StartupSequenceTest : public testing_support::EngineTest {
 protected:
     Strings scenes, states;
-    std::optional<Managers::SubscriberList<GameStates>::Subscription> stateToken;
+    engine::Subscription stateToken, sceneToken;
 
     void SetUp() override {
         Levels::RegisterAppScenes(Engine());
-        Engine().AddSceneLoadedListener([this](engine::Scene& s) { scenes.push_back(s.name()); });
+        sceneToken = Engine().AddSceneLoadedListener([this](engine::Scene& s) { scenes.push_back(s.name()); });
         stateToken = GameManager::OnGameStateChange.Subscribe(
             [this](GameStates s) { states.push_back(Managers::GameStateName(s)); });
     }

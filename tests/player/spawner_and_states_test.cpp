@@ -15,7 +15,7 @@ class SpawnerTest : public player_testing::PlayerLevelTest {};
 
 TEST_F(SpawnerTest, TheSpawnerNeverPicksTheLastOfItsPointsAndRegistersTheCharacter) {
     std::vector<Players::Player*> told;
-    std::vector<Managers::SubscriberList<Players::Player*>::Subscription> subscriptions;
+    std::vector<engine::Subscription> subscriptions;
     StartLevel({.withCharacter = false,
                 .extra = [&told, &subscriptions](engine::Engine& e, engine::GameObject& playerTemplate) {
                     auto& spawnerTemplate = Players::BuildPlayerSpawnerTemplate(e, playerTemplate);

@@ -3,9 +3,6 @@
 #include <cassert>
 #include <limits>
 #include <unordered_map>
-#include <unordered_set>
-
-#include "platform/core/engine.h"
 
 namespace Events {
 namespace {
@@ -15,14 +12,8 @@ namespace {
 using Registry = std::unordered_map<std::string, std::shared_ptr<BaseInvoker>>;
 
 Registry& EventDictionary() {
-    static Registry s_eventDictionary;
+    static engine::EngineScoped<Registry> s_eventDictionary;
     return s_eventDictionary;
-}
-
-// Every event alive, so that a fresh engine can clear their subscribers.
-std::unordered_set<BaseEvent*>& LiveEvents() {
-    static std::unordered_set<BaseEvent*> s_liveEvents;
-    return s_liveEvents;
 }
 
 }  // namespace
@@ -30,24 +21,10 @@ std::unordered_set<BaseEvent*>& LiveEvents() {
 std::int32_t BaseEvent::s_instanceCounter = 0;
 
 BaseEvent::BaseEvent() {
-    static const bool registered = [] {
-        engine::RegisterReset([] {
-            EventDictionary().clear();
-            for (BaseEvent* event : LiveEvents()) {
-                event->Call.reset();
-                event->ForgetSubscribers();
-            }
-        });
-        return true;
-    }();
-    (void)registered;
     assert(s_instanceCounter < std::numeric_limits<std::int32_t>::max() && "event numbers exhausted");
     ++s_instanceCounter;
     Name = std::to_string(s_instanceCounter);
-    LiveEvents().insert(this);
 }
-
-BaseEvent::~BaseEvent() { LiveEvents().erase(this); }
 
 void EventManager::AddCall(const std::string& eventName, BaseEvent& listener, std::shared_ptr<BaseInvoker> call) {
     Registry& registry = EventDictionary();

@@ -15,20 +15,22 @@
 #include <string>
 
 #include "foundation/events/invoker.h"
+#include "platform/core/engine_scoped.h"
 
 namespace Events {
 
 class EventManager;
 
-// Base of every event and revent.
-class BaseEvent {
+// Base of every event and revent. Every event, wherever it is held, loses its subscribers with
+// every fresh engine.
+class BaseEvent : private engine::ResetWithEngine {
 public:
     // The invoker that this event was registered with (set on the first subscription).
     std::shared_ptr<BaseInvoker> Call;
     // The registry key.
     std::string Name;
 
-    virtual ~BaseEvent();
+    ~BaseEvent() override = default;
     BaseEvent& operator=(const BaseEvent&) = delete;
 
 protected:
@@ -39,6 +41,11 @@ protected:
     virtual void ForgetSubscribers() = 0;
 
 private:
+    void ResetForEngine() final {
+        Call.reset();
+        ForgetSubscribers();
+    }
+
     friend class EventManager;
     // The last number handed out, shared by all events of every type. Never reset: events made
     // before an engine restart keep their names and must not collide with later ones.

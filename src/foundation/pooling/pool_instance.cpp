@@ -2,8 +2,6 @@
 
 namespace Pooling {
 
-engine::Handle<PoolComponent> PoolInstance::Instance;
-engine::Handle<engine::GameObject> PoolInstance::NonPersistentParent;
 std::vector<std::function<void()>> PoolManagerTracker::AllPoolManagers;
 
 namespace {
@@ -12,19 +10,6 @@ bool Lasting(const PoolComponent* holder) {
     return holder && !holder->IsBeingDestroyed() && !holder->gameObject().IsBeingDestroyed();
 }
 }  // namespace
-
-namespace detail {
-void RegisterInstanceReset() {
-    static const bool registered = [] {
-        engine::RegisterReset([] {
-            PoolInstance::Instance = nullptr;
-            PoolInstance::NonPersistentParent = nullptr;
-        });
-        return true;
-    }();
-    (void)registered;
-}
-}  // namespace detail
 
 void PoolComponent::Awake() {
     if (Lasting(PoolInstance::Instance.get()) && PoolInstance::Instance.get() != this) {
@@ -43,14 +28,9 @@ void PoolComponent::OnEnable() {
     });
 }
 
-void PoolComponent::OnDisable() {
-    if (!_sceneLoaded) return;
-    engine().RemoveSceneLoadedListener(*_sceneLoaded);
-    _sceneLoaded.reset();
-}
+void PoolComponent::OnDisable() { _sceneLoaded.Reset(); }
 
 void PoolInstance::Create() {
-    detail::RegisterInstanceReset();
     if (Lasting(Instance.get())) return;
     engine::Engine& e = engine::Engine::Current();
     engine::GameObject& holder = e.CreateObject("[PoolManager]");
@@ -59,7 +39,6 @@ void PoolInstance::Create() {
 }
 
 void PoolInstance::CreateParent() {
-    detail::RegisterInstanceReset();
     // A parent switched off is being torn down (a scene load, an immediate destruction) even before it
     // reads as destroyed: items taken from its children's switch-off hooks must not go under it.
     const engine::GameObject* parent = NonPersistentParent.get();

@@ -5,10 +5,10 @@
 // items taken with autoParent, belongs to its scene and is made again after a load.
 
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/engine_scoped.h"
 
 namespace Pooling {
 
@@ -26,15 +26,15 @@ protected:
     void OnDisable() override;
 
 private:
-    std::optional<engine::ListenerId> _sceneLoaded;
+    engine::Subscription _sceneLoaded;
 };
 
 class PoolInstance {
 public:
     // The live holder; empty before the first use of any item type and after a fresh engine.
-    static engine::Handle<PoolComponent> Instance;
+    static inline engine::EngineScoped<engine::Handle<PoolComponent>> Instance;
     // Parent of items taken with autoParent; empty or gone after its scene went away.
-    static engine::Handle<engine::GameObject> NonPersistentParent;
+    static inline engine::EngineScoped<engine::Handle<engine::GameObject>> NonPersistentParent;
 
     // Makes "[PoolManager]" (kept across scene loads) unless a live holder exists.
     static void Create();
@@ -52,10 +52,5 @@ public:
     // destroyed.
     static void ClearPoolDictionary();
 };
-
-namespace detail {
-// Registers the reset of the holder references with the engine (once).
-void RegisterInstanceReset();
-}  // namespace detail
 
 }  // namespace Pooling

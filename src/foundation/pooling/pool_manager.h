@@ -20,6 +20,7 @@
 #include "foundation/pooling/pool_instance.h"
 #include "foundation/pooling/pool_objects.h"
 #include "foundation/pooling/unique_queue.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/log.h"
 
 namespace Pooling {
@@ -81,7 +82,7 @@ private:
     };
     explicit Pool(Setup setup);
 
-    static inline std::int32_t s_instanceCounter = 0;
+    static inline engine::EngineScoped<std::int32_t> s_instanceCounter;
 };
 
 // Lets a pool name or a Pool object serve as the key of a take.
@@ -230,26 +231,13 @@ private:
         engine::Transform* parent;
     };
 
-    static Dictionary& Registry() {
-        static Dictionary s_poolDictionary;
-        return s_poolDictionary;
-    }
+    static Dictionary& Registry() { return s_poolDictionary; }
 
-    // First use of the item type in this engine: empty registry, the holder objects, and a place in
-    // the tracker's list (once per process).
+    // First use of the item type in this engine: the holder objects, and a place in the tracker's
+    // list (once per process).
     static void SetUp() {
         if (s_setUp) return;
         s_setUp = true;
-        static const bool resetRegistered = [] {
-            engine::RegisterReset([] {
-                Registry().clear();
-                s_setUp = false;
-                Pool<T>::s_instanceCounter = 0;
-            });
-            return true;
-        }();
-        (void)resetRegistered;
-        Registry().clear();
         PoolInstance::Create();
         PoolInstance::CreateParent();
         if (!s_tracked) {
@@ -302,15 +290,16 @@ private:
         return item;
     }
 
-    static inline bool s_setUp = false;
-    static inline bool s_tracked = false;
+    static inline engine::EngineScoped<Dictionary> s_poolDictionary;
+    static inline engine::EngineScoped<bool> s_setUp;
+    static inline bool s_tracked = false;  // the tracker lists its types for the whole process
 };
 
 template <class T>
 Pool<T>::Pool(Setup setup) {
     PoolManager<T>::SetUp();
     Template = setup.obj;
-    UniqueId = ++s_instanceCounter;
+    UniqueId = ++s_instanceCounter.value();
     Name = setup.name ? std::move(*setup.name) : std::to_string(UniqueId);
     CallOnPull = std::move(setup.callOnPull);
     CallOnPush = std::move(setup.callOnPush);

@@ -2,11 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/core/guarded_call.h"
 #include "platform/core/time.h"
-
-std::vector<std::pair<DelayInvoker::DelayTimer, std::function<void()>>> DelayInvoker::s_timerList;
-bool DelayInvoker::s_setUp = false;
-engine::Handle<DelayInvokerComponent> DelayInvokerInstance::Instance;
 
 namespace {
 
@@ -17,19 +14,6 @@ bool Lasting(const DelayInvokerComponent* holder) {
 }  // namespace
 
 void DelayInvoker::SetUp() {
-    static const bool resetRegistered = [] {
-        engine::RegisterReset([] {
-            s_timerList.clear();
-            s_setUp = false;
-            DelayInvokerInstance::Instance = nullptr;
-        });
-        return true;
-    }();
-    (void)resetRegistered;
-    if (!s_setUp) {
-        s_setUp = true;
-        s_timerList.clear();
-    }
     // Checked on every call rather than once: a holder destroyed by other means would otherwise
     // leave every later call pending forever.
     DelayInvokerInstance::Create();
@@ -58,12 +42,13 @@ void DelayInvoker::Update() {
         }
         // Moved out first: appending from inside the callback may reallocate the list.
         std::function<void()> action = orphaned ? nullptr : std::move(s_timerList[i].second);
+        const engine::Object* owner = timer.HasOwner ? timer.Owner.object() : nullptr;
         struct RemoveEntry {
             std::size_t index;
             ~RemoveEntry() { s_timerList.erase(s_timerList.begin() + static_cast<std::ptrdiff_t>(index)); }
         } remove{i};
         --i;  // the entry behind this one moves into its place
-        if (action) action();
+        if (action) engine::GuardedCall("delayed call", owner, action);
     }
 }
 

@@ -11,15 +11,16 @@
 // delay (a delay of 0 or less fires at the next pass, never inside DODelay). Calls scheduled during
 // a pass are visited in that same pass. Due calls fire in scheduling order.
 //
-// A callback that raises is dropped (it ran; it is not retried) and its exception ends the pass:
-// the engine logs it, and the calls behind it are visited in the next pass. A fresh engine starts
-// with no pending calls.
+// A callback that raises is dropped (it ran; it is not retried); its exception is logged with the
+// call's owner, and the pass goes on with the calls behind it. A fresh engine starts with no
+// pending calls.
 
 #include <functional>
 #include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/engine_scoped.h"
 
 class DelayInvokerComponent;
 
@@ -49,14 +50,13 @@ public:
 private:
     static void SetUp();
 
-    static std::vector<std::pair<DelayTimer, std::function<void()>>> s_timerList;
-    static bool s_setUp;
+    static inline engine::EngineScoped<std::vector<std::pair<DelayTimer, std::function<void()>>>> s_timerList;
 };
 
 class DelayInvokerInstance {
 public:
     // The live holder; empty before the first DODelay and after a fresh engine.
-    static engine::Handle<DelayInvokerComponent> Instance;
+    static inline engine::EngineScoped<engine::Handle<DelayInvokerComponent>> Instance;
 
     // Makes "[DelayInvoker]" (kept across scene loads) unless a live holder exists.
     static void Create();

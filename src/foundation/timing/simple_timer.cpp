@@ -1,14 +1,9 @@
 #include "foundation/timing/simple_timer.h"
 
-#include <exception>
-#include <string>
 #include <utility>
 
-#include "platform/core/log.h"
+#include "platform/core/guarded_call.h"
 #include "platform/core/time.h"
-
-engine::Handle<engine::GameObject> SimpleTimer::_parent;
-engine::Handle<engine::GameObject> SimpleTimer::_parentAlwaysOn;
 
 namespace {
 
@@ -18,14 +13,6 @@ bool Lasting(const engine::Handle<engine::GameObject>& holder) { return holder &
 
 SimpleTimer& SimpleTimer::Create(float targetTime, std::function<void()> endAction, bool doNotDestroyOnEnd,
                                  bool autoRestart, bool doNotDestroyOnLoadNewScene) {
-    static const bool resetRegistered = [] {
-        engine::RegisterReset([] {
-            _parent = nullptr;
-            _parentAlwaysOn = nullptr;
-        });
-        return true;
-    }();
-    (void)resetRegistered;
     engine::Engine& e = engine::Engine::Current();
     engine::Handle<engine::GameObject>& holder = doNotDestroyOnLoadNewScene ? _parentAlwaysOn : _parent;
     if (!Lasting(holder)) {
@@ -67,14 +54,7 @@ void SimpleTimer::Update() {
         // Kept alive for the call: the end action may re-arm this timer with another action.
         auto action = _endAction;
         engine::Handle<SimpleTimer> self(this);
-        engine::Handle<engine::GameObject> holder(&gameObject());
-        try {
-            action();
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string("SimpleTimer end action failed: ") + e.what(), holder.get());
-        } catch (...) {
-            engine::Log::Error("SimpleTimer end action failed", holder.get());
-        }
+        engine::GuardedCall("SimpleTimer end action", this, action);
         if (!self) return;  // the end action destroyed its own timer at once
     }
     if (_autoRestart) {

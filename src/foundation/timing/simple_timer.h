@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "platform/core/engine.h"
+#include "platform/core/engine_scoped.h"
 
 class SimpleTimer : public engine::Component {
 public:
@@ -40,8 +41,8 @@ protected:
     void Update() override;
 
 private:
-    static engine::Handle<engine::GameObject> _parent;
-    static engine::Handle<engine::GameObject> _parentAlwaysOn;
+    static inline engine::EngineScoped<engine::Handle<engine::GameObject>> _parent;
+    static inline engine::EngineScoped<engine::Handle<engine::GameObject>> _parentAlwaysOn;
 
     float _targetTimeStart = 0;
     float _targetTime = 0;

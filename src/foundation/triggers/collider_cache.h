@@ -23,7 +23,7 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -62,18 +62,6 @@ struct Slot<T> {
     static Result Empty() { return nullptr; }
 };
 
-// Clears `map` whenever an engine starts or ends. `Owner` is the dictionary class, so that two
-// dictionaries with maps of the same type register apart.
-template <class Owner, class Map>
-Map& ClearedWithEngine(Map& map) {
-    static const bool registered = [&map] {
-        engine::RegisterReset([&map] { map.clear(); });
-        return true;
-    }();
-    (void)registered;
-    return map;
-}
-
 template <class TValue, class Map, class Key>
 void Add(Map& map, const Key& key, typename Slot<TValue>::Param value, const std::string& what) {
     using S = Slot<TValue>;
@@ -106,7 +94,7 @@ public:
 
     // Keyed by the collider's instance id, which no later collider reuses: an entry left behind by
     // a destroyed collider is never taken for a new one's.
-    static inline std::unordered_map<std::uint64_t, typename S::Stored> CacheDictionary;
+    static inline engine::EngineScoped<std::unordered_map<std::uint64_t, typename S::Stored>> CacheDictionary;
 
     // Throws std::invalid_argument when the collider is already cached for this value type.
     static void Cache(const engine::Collider& t, typename S::Param k) {
@@ -119,7 +107,7 @@ public:
     }
 
 private:
-    static auto& Map() { return cache_detail::ClearedWithEngine<ColliderCacheDictionary>(CacheDictionary); }
+    static auto& Map() { return CacheDictionary.value(); }
 };
 
 template <class TKey, class TValue>
@@ -131,7 +119,7 @@ class GenericCacheDictionary {
 public:
     GenericCacheDictionary() = delete;
 
-    static inline std::unordered_map<TKey, typename S::Stored> CacheDictionary;
+    static inline engine::EngineScoped<std::unordered_map<TKey, typename S::Stored>> CacheDictionary;
 
     // Throws std::invalid_argument when the key is already cached for this value type.
     static void Cache(const TKey& t, typename S::Param k) {
@@ -141,7 +129,7 @@ public:
     static typename S::Result GetCache(const TKey& t) { return cache_detail::Find<TValue>(Map(), t); }
 
 private:
-    static auto& Map() { return cache_detail::ClearedWithEngine<GenericCacheDictionary>(CacheDictionary); }
+    static auto& Map() { return CacheDictionary.value(); }
 };
 
 // The front that game code calls: value first, key second. A collider key goes to

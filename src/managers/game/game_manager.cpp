@@ -8,13 +8,6 @@
 #include "platform/sdk/publisher.h"
 
 namespace Managers {
-namespace {
-[[maybe_unused]] const bool s_resetRegistered = (engine::RegisterReset([] {
-                                                     GameManager::Instance = nullptr;
-                                                     GameManager::OnGameStateChange.Clear();
-                                                 }),
-                                                 true);
-}
 
 // A second GameManager (the first scene loaded again) goes with everything under it before any
 // of it starts: a second start would reload the level.

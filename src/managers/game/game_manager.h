@@ -9,9 +9,10 @@
 #include "managers/game_states.h"
 #include "managers/player_record.h"
 #include "managers/scenes/level_manager.h"
-#include "managers/subscriber_list.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/object.h"
+#include "platform/core/subscriber_list.h"
 #include "platform/level/kinds_fwd.h"
 
 namespace Managers {
@@ -23,9 +24,9 @@ public:
 
     // The first GameManager; later ones destroy their own object at creation. Empty while there
     // is none.
-    static inline engine::Handle<GameManager> Instance;
+    static inline engine::EngineScoped<engine::Handle<GameManager>> Instance;
     // Told after every state assignment, in subscription order.
-    static inline SubscriberList<GameStates> OnGameStateChange;
+    static inline engine::EngineScoped<engine::SubscriberList<GameStates>> OnGameStateChange;
 
     // The character, registered by the player subsystem when the level's character is created.
     engine::Handle<Players::Player> player;

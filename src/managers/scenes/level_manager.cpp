@@ -11,12 +11,6 @@
 
 namespace Managers {
 namespace {
-[[maybe_unused]] const bool s_resetRegistered = (engine::RegisterReset([] {
-                                                     LevelManager::CurrentLoadingSceneName.clear();
-                                                     LevelManager::CanLoad = true;
-                                                 }),
-                                                 true);
-
 bool IsBlank(const std::string& text) {
     for (unsigned char c : text)
         if (!std::isspace(c)) return false;

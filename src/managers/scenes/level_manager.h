@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/level/kinds_fwd.h"
 
 namespace Managers {
@@ -18,10 +19,10 @@ public:
     static void RegisterKind(engine::level::Kinds& kinds);
 
     // The scene that the loading scene is to load.
-    static inline std::string CurrentLoadingSceneName;
+    static inline engine::EngineScoped<std::string> CurrentLoadingSceneName;
     // False from a load request until the loading scene has started; guards against a second
     // request while a load is under way.
-    static inline bool CanLoad = true;
+    static inline engine::EngineScoped<bool> CanLoad{true};
 
     // The level scenes in level order; entry 0 is level 1. Editor data.
     std::vector<std::string> allScenes;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "managers/game_states.h"
-#include "managers/subscriber_list.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/core/subscriber_list.h"
 #include "platform/level/kinds_fwd.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text_label.h"
@@ -31,7 +31,7 @@ protected:
     void OnDisable() override;
 
 private:
-    Managers::SubscriberList<Managers::GameStates>::Subscription _subscription;
+    engine::Subscription _subscription;
 };
 
 }  // namespace UI::CanvasManagers

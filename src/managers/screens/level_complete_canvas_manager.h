@@ -3,10 +3,10 @@
 // screen first starts and whenever the game enters MENU.
 
 #include "managers/game_states.h"
-#include "managers/subscriber_list.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
+#include "platform/core/subscriber_list.h"
 #include "platform/level/kinds_fwd.h"
 #include "platform/tween/ease.h"
 
@@ -34,7 +34,7 @@ protected:
     void OnDisable() override;
 
 private:
-    Managers::SubscriberList<Managers::GameStates>::Subscription _subscription;
+    engine::Subscription _subscription;
 };
 
 }  // namespace UI::CanvasManagers

@@ -6,9 +6,6 @@
 #include "platform/level/kinds.h"
 
 namespace Utility::Audio {
-namespace {
-[[maybe_unused]] const bool s_resetRegistered = (engine::RegisterReset([] { AudioManager::Instance = nullptr; }), true);
-}
 
 void Sound::SetSource(engine::AudioSource& source) {
     _audioSource = source;

@@ -8,6 +8,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/object.h"
 #include "platform/level/kinds_fwd.h"
 
@@ -43,7 +44,7 @@ public:
     static void RegisterKind(engine::level::Kinds& kinds);
 
     // The first AudioManager; later ones destroy themselves at creation.
-    static inline engine::Handle<AudioManager> Instance;
+    static inline engine::EngineScoped<engine::Handle<AudioManager>> Instance;
 
     std::vector<Sound> Sounds;
 

@@ -10,8 +10,6 @@
 
 namespace Managers {
 
-const bool ParticleManager::s_resetRegistered = (engine::RegisterReset([] { s_instance = nullptr; }), true);
-
 void ParticleManager::Awake() { s_instance = this; }
 
 ParticleManager* ParticleManager::Instance() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/level/kinds_fwd.h"
@@ -34,8 +35,7 @@ protected:
     void Awake() override;
 
 private:
-    static inline engine::Handle<ParticleManager> s_instance;
-    static const bool s_resetRegistered;
+    static inline engine::EngineScoped<engine::Handle<ParticleManager>> s_instance;
 };
 
 }  // namespace Managers

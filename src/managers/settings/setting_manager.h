@@ -35,7 +35,7 @@ private:
     void OnSettingChange(Players::Stores::SettingType type);
 
     bool _isVibrationEnabled = true;
-    Managers::SubscriberList<Players::Stores::SettingType>::Subscription _subscription;
+    engine::Subscription _subscription;
 };
 
 }  // namespace Managers

@@ -9,21 +9,22 @@ namespace UI {
 using Players::Stores::PlayerSettingStore;
 
 namespace {
-// Click callbacks hold a handle: the panel may go before its buttons.
+// The panel holds the click subscriptions: they end when it goes, before its buttons if need be.
 template <class F>
-void Bind(const engine::Handle<engine::Button>& button, SettingsPanelManager& panel, F method) {
+void Bind(const engine::Handle<engine::Button>& button, SettingsPanelManager& panel, F method,
+          engine::Subscriptions& clicks) {
     if (!button) return;
-    button->AddListener([self = engine::Handle<SettingsPanelManager>(panel), method] {
-        if (SettingsPanelManager* p = self.get()) (p->*method)();
-    });
+    clicks.Add(button->AddListener([&panel, method] { (panel.*method)(); }));
 }
 }  // namespace
 
-void SettingsPanelManager::Awake() { Bind(SettingsButton, *this, &SettingsPanelManager::ToggleSettingManager); }
+void SettingsPanelManager::Awake() {
+    Bind(SettingsButton, *this, &SettingsPanelManager::ToggleSettingManager, _clicks);
+}
 
 void SettingsPanelManager::Start() {
-    Bind(soundBtn, *this, &SettingsPanelManager::ToggleSound);
-    Bind(vibrationBtn, *this, &SettingsPanelManager::ToggleVibration);
+    Bind(soundBtn, *this, &SettingsPanelManager::ToggleSound, _clicks);
+    Bind(vibrationBtn, *this, &SettingsPanelManager::ToggleVibration, _clicks);
 }
 
 void SettingsPanelManager::OnEnable() { SetIcons(); }

@@ -41,6 +41,7 @@ protected:
 
 private:
     bool _settingToggle = false;
+    engine::Subscriptions _clicks;
 };
 
 }  // namespace UI

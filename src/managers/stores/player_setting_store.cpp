@@ -3,10 +3,6 @@
 #include "platform/core/engine.h"
 
 namespace Players::Stores {
-namespace {
-[[maybe_unused]] const bool s_resetRegistered =
-    (engine::RegisterReset([] { PlayerSettingStore::OnSettingChange.Clear(); }), true);
-}
 
 std::string_view SettingKey(SettingType type) {
     return type == SettingType::IsSoundEnabled ? "IsSoundEnabled" : "IsVibrationEnabled";

@@ -4,7 +4,8 @@
 
 #include <string_view>
 
-#include "managers/subscriber_list.h"
+#include "platform/core/engine_scoped.h"
+#include "platform/core/subscriber_list.h"
 
 namespace Players::Stores {
 
@@ -16,7 +17,7 @@ std::string_view SettingKey(SettingType type);
 class PlayerSettingStore {
 public:
     // Told after a flag has been stored, with the flag that changed.
-    static inline Managers::SubscriberList<SettingType> OnSettingChange;
+    static inline engine::EngineScoped<engine::SubscriberList<SettingType>> OnSettingChange;
 
     static bool IsSoundEnabled();
     static bool IsVibrationEnabled();

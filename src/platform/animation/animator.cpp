@@ -17,14 +17,13 @@ namespace {
 using Type = AnimatorControllerParameterType;
 
 // Problems already reported, per controller, parameter and kind of problem: a pool of a hundred
-// sheep with the same faulty call reports it once. Cleared with every engine.
+// sheep with the same faulty call reports it once per engine.
 using WarningKey = std::tuple<std::uint64_t, int, std::uint8_t, Type>;
-std::set<WarningKey>& Warned() {
-    static std::set<WarningKey> s_warned;
-    static const bool s_registered = (RegisterReset([] { s_warned.clear(); }), true);
-    (void)s_registered;
-    return s_warned;
-}
+struct AnimatorWarnings final : EngineService {
+    explicit AnimatorWarnings(Engine&) {}
+    std::set<WarningKey> reported;
+};
+std::set<WarningKey>& Warned() { return Engine::Current().Service<AnimatorWarnings>().reported; }
 
 const std::vector<AnimatorControllerParameter>& NoParameters() {
     static const std::vector<AnimatorControllerParameter> s_none;

@@ -173,7 +173,7 @@ bool Animator::RunHooks(Hook hook) {
 
 namespace detail {
 
-void AnimatorService::Update() {
+void AnimatorService::Run(FrameStage) {
     const float deltaTime = _engine.time().deltaTime;
     _iterating = true;
     // Animators enabled during the walk wait for the next frame.

@@ -15,10 +15,8 @@ namespace detail {
 
 class AnimatorService final : public EngineService {
 public:
-    explicit AnimatorService(Engine& engine) : _engine(engine) {}
-    // Before the services that read animation state later in the frame.
-    int Order() const override { return 50; }
-    void Update() override;
+    explicit AnimatorService(Engine& engine) : EngineService{FrameStage::PerFrame}, _engine(engine) {}
+    void Run(FrameStage stage) override;
 
     void Add(Animator& animator);
     void Remove(Animator& animator);

@@ -11,8 +11,9 @@
 namespace engine {
 namespace {
 
-// Clip lengths and the listener's state are process-wide, like the engine's own registries.
-struct AudioState {
+// Clip lengths and the listener's state belong to the running engine.
+struct AudioState final : EngineService {
+    explicit AudioState(Engine&) {}
     std::unordered_map<std::string, AudioClip> clips;
     bool paused = false;
     float volume = 1;
@@ -20,15 +21,7 @@ struct AudioState {
     double pauseStart = 0;   // real time at which the current pause began
 };
 
-AudioState& State() {
-    static AudioState state;
-    return state;
-}
-
-const bool s_resetRegistered = [] {
-    RegisterReset([] { State() = AudioState{}; });
-    return true;
-}();
+AudioState& State() { return Engine::Current().Service<AudioState>(); }
 
 double RealTime() {
     Engine* e = Engine::TryCurrent();

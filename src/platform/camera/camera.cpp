@@ -11,19 +11,16 @@
 namespace engine {
 namespace {
 
-int s_width = Screen::kDefaultWidth;
-int s_height = Screen::kDefaultHeight;
-std::vector<Camera*> s_cameras;
+// The screen and the enabled cameras of the running engine: every engine starts with the
+// default screen and no cameras.
+struct ScreenState final : EngineService {
+    explicit ScreenState(Engine&) {}
+    int width = Screen::kDefaultWidth;
+    int height = Screen::kDefaultHeight;
+    std::vector<Camera*> cameras;
+};
 
-// Every engine starts with the default screen and no cameras.
-const bool s_registered = [] {
-    RegisterReset([] {
-        s_width = Screen::kDefaultWidth;
-        s_height = Screen::kDefaultHeight;
-        s_cameras.clear();
-    });
-    return true;
-}();
+ScreenState& State() { return Engine::Current().Service<ScreenState>(); }
 
 // Keeps the projective divide finite for points in the camera's own plane.
 float SafeDepth(float z) {
@@ -34,8 +31,8 @@ float SafeDepth(float z) {
 
 }  // namespace
 
-int Screen::width() { return s_width; }
-int Screen::height() { return s_height; }
+int Screen::width() { return State().width; }
+int Screen::height() { return State().height; }
 
 void Screen::SetResolution(int width, int height) {
     if (width < 1 || height < 1) {
@@ -43,8 +40,8 @@ void Screen::SetResolution(int width, int height) {
                      "; both sides must be at least 1 pixel");
         return;
     }
-    s_width = width;
-    s_height = height;
+    State().width = width;
+    State().height = height;
 }
 
 namespace {
@@ -59,21 +56,21 @@ Camera* Pick(const std::vector<Camera*>& cameras) {
 }  // namespace
 
 Camera* Camera::main() {
-    if (!s_cameras.empty()) return Pick(s_cameras);
+    Engine* engine = Engine::TryCurrent();
+    if (!engine) return nullptr;
+    if (const auto& cameras = engine->Service<ScreenState>().cameras; !cameras.empty()) return Pick(cameras);
     // None has run OnEnable yet: while a scene wakes up, objects made before the camera still
     // find the one the scene holds.
-    const Engine* engine = Engine::TryCurrent();
-    if (!engine) return nullptr;
     std::vector<Camera*> found = engine->FindObjectsOfType<Camera>();
     std::erase_if(found, [](const Camera* c) { return !c->enabled(); });
     return Pick(found);
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return s_cameras; }
+const std::vector<Camera*>& Camera::allCameras() { return State().cameras; }
 
-void Camera::OnEnable() { s_cameras.push_back(this); }
+void Camera::OnEnable() { State().cameras.push_back(this); }
 
-void Camera::OnDisable() { std::erase(s_cameras, this); }
+void Camera::OnDisable() { std::erase(State().cameras, this); }
 
 int Camera::pixelWidth() const { return Screen::width(); }
 int Camera::pixelHeight() const { return Screen::height(); }

@@ -1,6 +1,12 @@
 #pragma once
 // The engine: owns the scenes and every object in them, and advances time frame by frame.
-// One engine runs at a time; a fresh engine resets every process-wide registry.
+// One engine runs at a time; a fresh engine resets every process-wide registry (engine_scoped.h).
+//
+// Its parts, each in a source file of its own: objects (creation, activation, cloning,
+// destruction, lookups: engine_objects.cpp), scenes (the scene table, loading, scene-loaded
+// listeners: engine_scenes.cpp), the frame (the stages of engine_service.h, hooks, deferred
+// destruction: engine_frame.cpp), and the engine itself (services, pause, quit, autosave:
+// engine.cpp).
 
 #include <cstdint>
 #include <functional>
@@ -9,18 +15,29 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/engine_service.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
 #include "platform/core/key_value_store.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/subscriber_list.h"
 #include "platform/core/time.h"
 
 namespace engine {
+
+namespace detail {
+std::size_t NextServiceSlot();
+// A number for each service type, from 0, so that finding a service is an index.
+template <class S>
+std::size_t ServiceSlot() {
+    static const std::size_t slot = NextServiceSlot();
+    return slot;
+}
+}  // namespace detail
 
 struct EngineSettings {
     float fixedDeltaTime = 0.02f;
@@ -32,27 +49,6 @@ struct EngineSettings {
     int asyncLoadFrames = 5;            // frames an asynchronous scene load takes
     std::string startSceneName = "Untitled";
 };
-
-// A service plugged into the frame loop (physics, tweens, navigation, ...). Made on first use
-// through Engine::Service<T>(), owned by the engine, called in ascending Order().
-class EngineService {
-public:
-    virtual ~EngineService() = default;
-    virtual int Order() const { return 0; }
-    virtual void ReadInput() {}   // each frame, once its input has arrived and before anything else runs
-    virtual void FixedStep() {}   // each physics step, after the FixedUpdate hooks
-    virtual void Update() {}      // each frame, after the Update hooks
-    virtual void LateUpdate() {}  // each frame, after the LateUpdate hooks
-    virtual void EndOfFrame() {}  // after deferred destruction
-    virtual void OnSceneUnloading(Scene&) {}
-    virtual void OnSceneLoaded(Scene&) {}
-};
-
-// Runs `reset` whenever an engine starts or ends: for process-wide registries (pools, caches,
-// event tables, singletons) so that every engine starts clean.
-void RegisterReset(std::function<void()> reset);
-
-using ListenerId = std::uint64_t;
 
 class Engine {
 public:
@@ -66,7 +62,10 @@ public:
     static Engine* TryCurrent();
 
     const EngineSettings& settings() const { return _settings; }
-    TimeState& time() { return _time; }
+    const TimeState& time() const { return _time; }
+    // Scaled game time runs at `scale` times real time from the next frame on; negative values
+    // count as 0 (the game stands still), as do values that are not numbers.
+    void SetTimeScale(float scale);
     Input& input() { return _input; }
     KeyValueStore& store();
 
@@ -74,7 +73,8 @@ public:
     // A new active object at the root of the active scene, or under `parent`.
     GameObject& CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
     // A template: outside every scene's hierarchy, never active, never found by lookups. Its
-    // children are made with CreateObject(name, &template.transform()).
+    // children are made with CreateObject(name, &template.transform()). A template outlives the
+    // scene that made it: it stays until it is destroyed or the engine ends.
     GameObject& CreateTemplate(std::string name);
     // Copies an object with its hierarchy and components. Handles inside the copy that point into
     // the copied hierarchy are remapped to the copies. The copy has exactly the original's name
@@ -95,7 +95,7 @@ public:
     void Destroy(Component& component);
     void DestroyImmediate(GameObject& object);
     void DestroyImmediate(Component& component);
-    // Keeps the object's whole hierarchy across scene loads.
+    // Keeps the object's whole hierarchy across scene loads. Templates are kept anyway.
     void DontDestroyOnLoad(GameObject& object);
 
     // --- Lookups over the loaded scenes (the active scene, then the kept objects) ---------
@@ -121,9 +121,9 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     Scene& activeScene() const { return *_activeScene; }
     Scene& keptScene() const { return *_keptScene; }
-    // Told after each scene load, once the new scene's objects have had Awake and OnEnable.
-    ListenerId AddSceneLoadedListener(std::function<void(Scene&)> listener);
-    void RemoveSceneLoadedListener(ListenerId id);
+    // Told after each scene load, once the new scene's objects have had Awake and OnEnable,
+    // until the token goes.
+    Subscription AddSceneLoadedListener(std::function<void(Scene&)> listener);
 
     // --- Time -----------------------------------------------------------------------------
     // One frame of `deltaTime` real seconds (scaled by the time scale).
@@ -140,8 +140,11 @@ public:
     void Quit();
     bool quitRequested() const { return _quitRequested; }
 
+    // --- Services -------------------------------------------------------------------------
+    // The engine's service of type S, made on first use.
     template <class S>
     S& Service();
+    // The service of type S if it has been made, else null.
     template <class S>
     S* FindService() const;
 
@@ -189,6 +192,8 @@ private:
     void PerformLoad(int index);
     void AdvanceLoads();
     void FixedStepOnce();
+    void RunStage(FrameStage stage);
+    EngineService& AddService(std::size_t slot, std::unique_ptr<EngineService> service);
     GameObject& InstantiateMapped(const GameObject& original, Transform* parent, bool worldPositionStays,
                                   std::unordered_map<const Object*, Object*>& remap,
                                   const std::optional<Placement>& placement = std::nullopt);
@@ -200,11 +205,11 @@ private:
                           std::unordered_map<const Object*, Object*>& remap);
     template <class F>
     void ForEachLoaded(bool includeInactive, F&& f) const;
+    // Runs a hook or callback through GuardedCall; a scene load it asks for waits.
     template <class F>
     void Guard(const char* what, const Object* who, F&& f);
-    void ReportException(const char* what, const Object* who, const char* message);
-    // Calls `f` on every service in order without copying the list. Services are only ever added;
-    // one added during the pass runs in it when it lands after the current one.
+    // Calls `f` on every service in the order they were made. Services are only ever added; one
+    // added during the pass runs in it.
     template <class F>
     void ForEachService(const char* what, F&& f);
 
@@ -219,44 +224,37 @@ private:
     std::unique_ptr<Scene> _keptScene;
     std::vector<SceneEntry> _sceneTable;
     std::optional<PendingLoad> _pendingLoad;
-    std::vector<std::pair<ListenerId, std::function<void(Scene&)>>> _sceneLoadedListeners;
-    ListenerId _nextListenerId = 1;
+    SubscriberList<Scene&> _sceneLoaded;
 
     HookList _hooks[3];
     std::vector<Handle<Component>> _startQueue;
     std::vector<Handle<GameObject>> _destroyObjects;
     std::vector<Handle<Component>> _destroyComponents;
 
-    std::unordered_map<std::type_index, std::unique_ptr<EngineService>> _services;
-    std::vector<EngineService*> _serviceOrder;
+    std::vector<std::unique_ptr<EngineService>> _servicesBySlot;  // at detail::ServiceSlot<S>()
+    std::vector<EngineService*> _serviceOrder;                    // in the order they were made
+    std::vector<EngineService*> _stageServices[kFrameStageCount];
 
     bool _inFrame = false;
     bool _performingLoad = false;  // a load in progress defers loads its hooks ask for
     int _hookDepth = 0;            // hooks running now; loads they ask for wait for the next frame
     bool _paused = false;
     bool _quitRequested = false;
-    bool _shuttingDown = false;
     double _accumulator = 0;
 };
 
 template <class S>
 S& Engine::Service() {
-    auto it = _services.find(typeid(S));
-    if (it != _services.end()) return static_cast<S&>(*it->second);
-    auto service = std::make_unique<S>(*this);
-    S& ref = *service;
-    EngineService* base = service.get();
-    _services.emplace(typeid(S), std::move(service));
-    auto pos = _serviceOrder.begin();
-    while (pos != _serviceOrder.end() && (*pos)->Order() <= base->Order()) ++pos;
-    _serviceOrder.insert(pos, base);
-    return ref;
+    static_assert(std::is_base_of_v<EngineService, S>, "a service derives from EngineService");
+    const std::size_t slot = detail::ServiceSlot<S>();
+    if (slot < _servicesBySlot.size() && _servicesBySlot[slot]) return static_cast<S&>(*_servicesBySlot[slot]);
+    return static_cast<S&>(AddService(slot, std::make_unique<S>(*this)));
 }
 
 template <class S>
 S* Engine::FindService() const {
-    auto it = _services.find(typeid(S));
-    return it == _services.end() ? nullptr : static_cast<S*>(it->second.get());
+    const std::size_t slot = detail::ServiceSlot<S>();
+    return slot < _servicesBySlot.size() ? static_cast<S*>(_servicesBySlot[slot].get()) : nullptr;
 }
 
 template <class T>

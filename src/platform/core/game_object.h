@@ -28,7 +28,7 @@ public:
     const Transform& transform() const { return _transform; }
     Engine& engine() const { return *_engine; }
     // The scene the object belongs to: its level scene, or the scene of objects kept across
-    // scene loads. A template belongs to the scene that made it, for its lifetime only.
+    // scene loads. Templates belong to the scene of kept objects.
     Scene& scene() const { return *_scene; }
 
     bool activeSelf() const { return _activeSelf; }

@@ -10,21 +10,18 @@
 namespace engine {
 namespace {
 
-std::vector<HapticEvent>& Record() {
-    static std::vector<HapticEvent> events;
-    return events;
-}
+// What the device was asked to do, for the running engine.
+struct HapticsRecord final : EngineService {
+    explicit HapticsRecord(Engine&) {}
+    std::vector<HapticEvent> events;
+};
 
-const bool s_resetRegistered = [] {
-    RegisterReset([] { Record().clear(); });
-    return true;
-}();
+std::vector<HapticEvent>& Record() { return Engine::Current().Service<HapticsRecord>().events; }
 
 void Add(HapticEvent event) {
-    if (Engine* e = Engine::TryCurrent()) {
-        event.time = e->time().unscaledTime;
-        event.frame = e->time().frameCount;
-    }
+    const Engine& e = Engine::Current();
+    event.time = e.time().unscaledTime;
+    event.frame = e.time().frameCount;
     Record().push_back(event);
 }
 

@@ -8,13 +8,12 @@
 
 namespace engine {
 
-// Hands every switched-on joystick the frame's pointer input in the input stage. After the touch
-// router (order -1000), so that a touch taken by a button is already marked.
+// Hands every switched-on joystick the frame's pointer input in the controls stage, after the
+// screen interface has marked the touches its buttons took.
 class JoystickInput final : public EngineService {
 public:
-    explicit JoystickInput(Engine& engine) : _engine(engine) {}
-    int Order() const override { return -990; }
-    void ReadInput() override {
+    explicit JoystickInput(Engine& engine) : EngineService{FrameStage::Controls}, _engine(engine) {}
+    void Run(FrameStage) override {
         for (FloatingJoystick* stick : _sticks) stick->ReadPointer(_engine.input());
     }
     void Add(FloatingJoystick& stick) { _sticks.push_back(&stick); }

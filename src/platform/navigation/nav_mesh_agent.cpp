@@ -156,14 +156,8 @@ void NavMeshAgent::SetHeight(float v) {
 
 // --- Callbacks -------------------------------------------------------------------------------
 
-ListenerId NavMeshAgent::AddBeforePathSearch(std::function<void()> callback) {
-    const ListenerId id = _nextCallbackId++;
-    if (callback) _beforePathSearch.emplace_back(id, std::move(callback));
-    return id;
-}
-
-void NavMeshAgent::RemoveBeforePathSearch(ListenerId id) {
-    std::erase_if(_beforePathSearch, [id](const auto& entry) { return entry.first == id; });
+Subscription NavMeshAgent::AddBeforePathSearch(std::function<void()> callback) {
+    return _beforePathSearch.Subscribe(std::move(callback));
 }
 
 }  // namespace engine

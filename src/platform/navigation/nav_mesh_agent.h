@@ -17,6 +17,7 @@
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/core/subscriber_list.h"
 
 namespace engine {
 
@@ -38,6 +39,8 @@ public:
     // A copy takes the tuning and the flags, never the path, the place in the crowd or the
     // callbacks (those belong to the original's components).
     NavMeshAgent(const NavMeshAgent& other) : Component(other), _tuning(other._tuning) {}
+    // An agent destroyed by one of its callbacks takes the rest of them with it.
+    ~NavMeshAgent() override { _beforePathSearch.Clear(); }
     NavMeshAgent& operator=(const NavMeshAgent&) = delete;
 
     // --- Destination and path ----------------------------------------------------------------
@@ -106,9 +109,9 @@ public:
     // --- Before-path-search callbacks --------------------------------------------------------
     // Run in the order added right before each path search (after a new destination, a warp,
     // a rejoin or a rebuild); they may change the destination, and the search takes the latest.
-    // An exception from one is logged and the others still run.
-    ListenerId AddBeforePathSearch(std::function<void()> callback);
-    void RemoveBeforePathSearch(ListenerId id);
+    // An exception from one is logged and the others still run. Each runs until its token goes;
+    // a copy of the agent starts without them.
+    Subscription AddBeforePathSearch(std::function<void()> callback);
 
 protected:
     void OnEnable() override;
@@ -149,8 +152,7 @@ private:
     bool _appliedAvoidance = false;     // whether the crowd steers it round others now
     Vector3 _lastPlaced;                // where the object was last put by the crowd
     Vector3 _frozenAt;                  // where the agent stands while it may not move
-    std::vector<std::pair<ListenerId, std::function<void()>>> _beforePathSearch;
-    ListenerId _nextCallbackId = 1;
+    SubscriberList<> _beforePathSearch;
 };
 
 }  // namespace engine

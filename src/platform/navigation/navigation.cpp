@@ -27,7 +27,7 @@ float GroundDistance(const float* a, const float* b) { return dtVdist2D(a, b); }
 
 }  // namespace
 
-Navigation::Navigation(Engine& engine) : _engine(engine) {}
+Navigation::Navigation(Engine& engine) : EngineService{FrameStage::PerFrame}, _engine(engine) {}
 
 Navigation::~Navigation() {
     // Objects go before services, and every agent leaves on its OnDisable.
@@ -184,7 +184,7 @@ void Navigation::LeaveCrowd(NavMeshAvoidance& b) {
 
 // --- The step --------------------------------------------------------------------------------
 
-void Navigation::Update() {
+void Navigation::Run(FrameStage) {
     // Obstacles switched since the last step: one rebuild for all of them.
     if (_rebuildRequested) Rebuild();
     const float dt = _engine.time().deltaTime;
@@ -227,20 +227,7 @@ void Navigation::Update() {
 }
 
 void Navigation::RunBeforePathSearch(NavMeshAgent& a) {
-    if (a._beforePathSearch.empty()) return;
-    const std::string name = a.gameObject().name;
-    const Handle<NavMeshAgent> alive(a);
-    auto callbacks = a._beforePathSearch;  // a callback may add or remove callbacks
-    for (auto& [id, callback] : callbacks) {
-        if (!alive) return;  // destroyed by an earlier callback: the rest belong to it too
-        try {
-            callback();
-        } catch (const std::exception& e) {
-            Log::Error("Exception in before-path-search callback of " + name + ": " + e.what());
-        } catch (...) {
-            Log::Error("Exception in before-path-search callback of " + name + ": unknown exception");
-        }
-    }
+    a._beforePathSearch.InvokeGuarded("before-path-search callback", &a);
 }
 
 void Navigation::SearchPath(NavMeshAgent& a) {

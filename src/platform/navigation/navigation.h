@@ -32,8 +32,6 @@ public:
     Navigation(const Navigation&) = delete;
     Navigation& operator=(const Navigation&) = delete;
 
-    int Order() const override { return 20; }
-
     // Read at each build; change them before the mesh is built or call Rebuild().
     NavigationSettings& settings() { return _settings; }
     const NavigationSettings& settings() const { return _settings; }
@@ -53,7 +51,7 @@ public:
     // The mesh point nearest `point` within `maxDistance` metres; builds the mesh if needed.
     std::optional<Vector3> SamplePosition(Vector3 point, float maxDistance);
 
-    void Update() override;
+    void Run(FrameStage stage) override;
     void OnSceneUnloading(Scene& scene) override;
 
 private:

@@ -54,7 +54,8 @@ const char* HookName(int kind) { return kind == 0 ? "OnTriggerEnter" : kind == 1
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine), _broadphase(std::make_unique<detail::Broadphase>()) {}
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : EngineService{FrameStage::Physics}, _engine(engine), _broadphase(std::make_unique<detail::Broadphase>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     // Objects go before services at shutdown, so nothing should still be registered; if
@@ -127,7 +128,7 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
 
 // --- The step --------------------------------------------------------------------------------
 
-void PhysicsWorld::FixedStep() { Simulate(_engine.time().fixedDeltaTime); }
+void PhysicsWorld::Run(FrameStage) { Simulate(_engine.time().fixedDeltaTime); }
 
 void PhysicsWorld::Simulate(float deltaTime) {
     if (_dispatching) {

@@ -54,7 +54,7 @@ public:
     // Whether the last contact pass found a and b overlapping (and neither has left since).
     bool InContact(const Collider& a, const Collider& b) const;
 
-    void FixedStep() override;
+    void Run(FrameStage stage) override;
 
 private:
     friend class Collider;

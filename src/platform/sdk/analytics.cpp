@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 
-struct AnalyticsState {
+// The events and SDK switches of the running engine.
+struct AnalyticsState final : EngineService {
+    explicit AnalyticsState(Engine&) {}
     std::vector<AnalyticsEvent> events;
     bool progressionInitialized = false;
     bool appEventsInitialized = false;
@@ -19,15 +21,7 @@ struct AnalyticsState {
     bool writeFailed = false;  // the failure has been logged; later failures stay quiet
 };
 
-AnalyticsState& State() {
-    static AnalyticsState state;
-    return state;
-}
-
-const bool s_resetRegistered = [] {
-    RegisterReset([] { State() = AnalyticsState{}; });
-    return true;
-}();
+AnalyticsState& State() { return Engine::Current().Service<AnalyticsState>(); }
 
 const char* StatusName(ProgressionStatus status) {
     switch (status) {

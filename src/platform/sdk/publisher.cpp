@@ -1,7 +1,6 @@
 #include "platform/sdk/publisher.h"
 
 #include <algorithm>
-#include <exception>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -25,35 +24,24 @@ struct Ad {
     bool granted = false;
 };
 
-struct PublisherState {
+// The stand-in's state in the running engine; closes the ad on screen once its time is up.
+class PublisherState final : public EngineService {
+public:
+    explicit PublisherState(Engine& engine) : EngineService{FrameStage::PerFrame}, _engine(engine) {}
+    void Run(FrameStage) override {
+        if (ad && _engine.time().unscaledTime + kTimeTolerance >= ad->closesAt) Publisher::CloseAd();
+    }
+
     PublisherSettings settings;
     std::vector<PublisherRecord> calls;
     std::optional<Ad> ad;
     std::optional<double> lastInterstitialStart;
-};
-
-PublisherState& State() {
-    static PublisherState state;
-    return state;
-}
-
-const bool s_resetRegistered = [] {
-    RegisterReset([] { State() = PublisherState{}; });
-    return true;
-}();
-
-// Closes the ad on screen once its time is up; made with the first ad of an engine.
-class PublisherAdClock final : public EngineService {
-public:
-    explicit PublisherAdClock(Engine& engine) : _engine(engine) {}
-    void Update() override {
-        const auto& ad = State().ad;
-        if (ad && _engine.time().unscaledTime + kTimeTolerance >= ad->closesAt) Publisher::CloseAd();
-    }
 
 private:
     Engine& _engine;
 };
+
+PublisherState& State() { return Engine::Current().Service<PublisherState>(); }
 
 PublisherRecord& Record(PublisherCall call) {
     PublisherRecord record{call};
@@ -70,12 +58,11 @@ PublisherRecord& Record(PublisherCall call) {
 bool OpenAd(Ad ad, float seconds) {
     Engine* e = Engine::TryCurrent();
     if (!e || !(seconds > 0)) return false;
-    e->Service<PublisherAdClock>();
     ad.closesAt = e->time().unscaledTime + seconds;
     ad.resumeTimeScale = e->time().timeScale;
     ad.pausedApplication = !e->paused();
     State().ad = std::move(ad);
-    e->time().timeScale = 0;
+    e->SetTimeScale(0);
     if (State().ad->pausedApplication) e->SetApplicationPause(true);
     return true;
 }
@@ -84,7 +71,7 @@ bool OpenAd(Ad ad, float seconds) {
 void ResumeAfter(const Ad& ad) {
     Engine* e = Engine::TryCurrent();
     if (!e) return;
-    e->time().timeScale = ad.resumeTimeScale;
+    e->SetTimeScale(ad.resumeTimeScale);
     if (ad.pausedApplication) e->SetApplicationPause(false);
 }
 
@@ -95,17 +82,6 @@ std::string Text(float value) {
 }
 
 const char* YesNo(bool value) { return value ? "true" : "false"; }
-
-template <class F>
-void RunGuarded(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Publisher: an ad callback failed: ") + e.what());
-    } catch (...) {
-        Log::Error("Publisher: an ad callback failed with an unknown exception");
-    }
-}
 
 }  // namespace
 
@@ -192,10 +168,10 @@ void Publisher::CloseAd() {
     s.ad.reset();
     ResumeAfter(ad);
     if (ad.rewarded) {
-        if (ad.rewardedCallback) RunGuarded([&] { ad.rewardedCallback(ad.granted); });
+        if (ad.rewardedCallback) GuardedCall("rewarded ad callback", nullptr, [&] { ad.rewardedCallback(ad.granted); });
         return;
     }
-    for (auto& callback : ad.interstitialCallbacks) RunGuarded(callback);
+    for (auto& callback : ad.interstitialCallbacks) GuardedCall("interstitial ad callback", nullptr, callback);
 }
 
 const std::vector<PublisherRecord>& Publisher::Calls() { return State().calls; }

@@ -6,39 +6,27 @@
 
 namespace engine {
 
-Tweens* Tweens::s_current = nullptr;
+Tweens::Tweens(Engine& engine)
+    : EngineService{FrameStage::EarlyPhysicsStep, FrameStage::Tweening},
+      _engine(engine),
+      _pool(std::make_unique<TweenPool>()) {}
 
-namespace {
-// Advances the physics-step tweens ahead of the physics world (order 0).
-class FixedStepTweens final : public EngineService {
-public:
-    explicit FixedStepTweens(Engine& engine) : _engine(engine) {}
-    int Order() const override { return -100; }
-    void FixedStep() override {
-        if (Tweens* tweens = _engine.FindService<Tweens>())
-            tweens->Advance(UpdateType::Fixed, _engine.time().fixedDeltaTime);
-    }
-
-private:
-    Engine& _engine;
-};
-}  // namespace
-
-Tweens::Tweens(Engine& engine) : _engine(engine), _pool(std::make_unique<TweenPool>()) {
-    assert(!s_current && "one tween engine at a time");
-    s_current = this;
-    engine.Service<FixedStepTweens>();
-}
-
-Tweens::~Tweens() {
-    if (s_current == this) s_current = nullptr;
-}
+Tweens::~Tweens() = default;
 
 Tweens& Tweens::Instance() { return Engine::Current().Service<Tweens>(); }
 
-TweenPool* Tweens::CurrentPool() { return s_current ? s_current->_pool.get() : nullptr; }
+TweenPool* Tweens::CurrentPool() {
+    const Engine* engine = Engine::TryCurrent();
+    const Tweens* tweens = engine ? engine->FindService<Tweens>() : nullptr;
+    return tweens ? tweens->_pool.get() : nullptr;
+}
 
-void Tweens::Update() { _pool->Advance(UpdateType::Normal, _engine.time().deltaTime); }
+void Tweens::Run(FrameStage stage) {
+    if (stage == FrameStage::EarlyPhysicsStep)
+        _pool->Advance(UpdateType::Fixed, _engine.time().fixedDeltaTime);
+    else
+        _pool->Advance(UpdateType::Normal, _engine.time().deltaTime);
+}
 
 void Tweens::Advance(UpdateType type, float seconds) { _pool->Advance(type, seconds); }
 

@@ -120,12 +120,10 @@ public:
     // The tween engine of the running engine, made on first use.
     static Tweens& Instance();
 
-    // After the services that move things, so that a tween's write is the frame's last word.
-    // Tweens on the physics step are the exception: a companion service that runs before the
-    // physics world advances them, so that what they move is integrated and contact-tested in
-    // the same step.
-    int Order() const override { return 100; }
-    void Update() override;
+    // Tweens on the physics step advance in the early physics step, before the world moves what
+    // they moved; the others in the tweening stage, after the services that move things, so
+    // that a tween's write is the frame's last word.
+    void Run(FrameStage stage) override;
     // What Update and the physics step do: every tween of `type` advances by `seconds`.
     void Advance(UpdateType type, float seconds);
 
@@ -171,7 +169,6 @@ private:
     static TweenPool* CurrentPool();
     Tween NewDriven(float duration, tween_detail::DriverBox*& box);
 
-    static Tweens* s_current;
     Engine& _engine;
     std::unique_ptr<TweenPool> _pool;
 };

@@ -4,31 +4,30 @@
 // the screen. Press() is for code that means to click it; the click callbacks run only when a
 // player could have pressed it at that moment.
 
-#include <cstdint>
 #include <functional>
 #include <optional>
-#include <utility>
-#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/subscriber_list.h"
 
 namespace engine {
 
 class Button final : public Component {
 public:
-    using ListenerId = std::uint64_t;
     using Callback = std::function<void()>;
 
     // The button's own switch; canvas groups above it can also make it inert.
     bool interactable = true;
 
-    // Callbacks run in the order they were added.
-    ListenerId AddListener(Callback callback);
-    // False when no listener has that id.
-    bool RemoveListener(ListenerId id);
-    void RemoveAllListeners() { _listeners.clear(); }
-    std::size_t listenerCount() const { return _listeners.size(); }
+    // Callbacks run in the order they were added, each until its token goes. A copy of the
+    // button starts without listeners.
+    Subscription AddListener(Callback callback) { return _listeners.Subscribe(std::move(callback)); }
+    // A listener for the button's whole life, wired in with the scene; the button holds its
+    // token. A copy of the button starts without it.
+    void AddPersistentListener(Callback callback) { _persistent.Add(AddListener(std::move(callback))); }
+    void RemoveAllListeners() { _listeners.Clear(); }
+    std::size_t listenerCount() const { return _listeners.Count(); }
 
     // Could a press land now? Not when the button is disabled or its object is off, when the
     // button is not interactable, when a canvas group above it is not interactable or lets
@@ -47,12 +46,8 @@ protected:
     void OnEnable() override;
 
 private:
-    struct Listener {
-        ListenerId id;
-        Callback callback;
-    };
-    std::vector<Listener> _listeners;
-    ListenerId _nextId = 1;
+    SubscriberList<> _listeners;
+    Subscriptions _persistent;
 };
 
 }  // namespace engine

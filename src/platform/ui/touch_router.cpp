@@ -10,7 +10,7 @@
 
 namespace engine {
 
-void TouchRouter::ReadInput() {
+void TouchRouter::Run(FrameStage) {
     Input& input = _engine.input();
     // A paused application has lost the screen (an ad covers it): its buttons take no touches.
     if (_engine.paused()) {

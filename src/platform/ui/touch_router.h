@@ -20,11 +20,10 @@ namespace engine {
 
 class TouchRouter final : public EngineService {
 public:
-    explicit TouchRouter(Engine& engine) : _engine(engine) {}
+    // In the input stage, ahead of the controls: the joystick must see the touch already taken.
+    explicit TouchRouter(Engine& engine) : EngineService{FrameStage::Input}, _engine(engine) {}
 
-    // First in the input stage: the joystick (-990) must see the touch already taken.
-    int Order() const override { return -1000; }
-    void ReadInput() override;
+    void Run(FrameStage stage) override;
 
     // The button that a touch at `pixels` (from the bottom-left corner of the screen) lands on.
     Button* ButtonAt(Vector2 pixels) const;

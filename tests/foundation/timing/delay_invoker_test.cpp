@@ -31,7 +31,7 @@ TEST_F(DelayInvokerTest, ACallFiresAtTheFirstPassWhoseEarlierFramesAddUpToItsDel
     };
     for (const auto& c : cases) {
         RestartEngine();
-        Engine().time().timeScale = c.timeScale;
+        Engine().SetTimeScale(c.timeScale);
         int firedAt = 0, pass = 0;
         DelayInvoker::DODelay(c.delay, [&] { firedAt = pass; });
         EXPECT_EQ(firedAt, 0) << "fired inside DODelay";
@@ -56,21 +56,21 @@ TEST_F(DelayInvokerTest, DueCallsRunInSchedulingOrderAndCallsAddedDuringThePassR
     EXPECT_EQ(DelayInvoker::PendingCount(), 1u);
 }
 
-TEST_F(DelayInvokerTest, ARaisingCallIsDroppedAndEndsThePass) {
+TEST_F(DelayInvokerTest, ARaisingCallIsLoggedWithItsOwnerAndThePassGoesOn) {
     LogCapture capture;
     int failing = 0, after = 0;
-    DelayInvoker::DODelay(0, [&] {
+    const GameObject& sheep = Engine().CreateObject("Sheep");
+    DelayInvoker::DODelay(0, sheep, [&] {
         ++failing;
         throw std::runtime_error("broken call");
     });
     DelayInvoker::DODelay(0, [&] { ++after; });
     Frames(1);
     EXPECT_EQ(failing, 1);
-    EXPECT_EQ(after, 0) << "the pass ended at the failure";
-    EXPECT_TRUE(capture.Contains("broken call"));
+    EXPECT_EQ(after, 1) << "the calls behind a failure still run";
+    EXPECT_EQ(capture.Count("Exception in delayed call of Sheep: broken call"), 1);
     Frames(2);
     EXPECT_EQ(failing, 1) << "a call that raised is not retried";
-    EXPECT_EQ(after, 1);
 }
 
 TEST_F(DelayInvokerTest, PendingCallsAndTheHolderSurviveASceneLoad) {

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine_fixture.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "recorder.h"
@@ -34,7 +36,7 @@ TEST_F(FrameTest, PhysicsStepsAccumulateFromScaledFrameTime) {
     for (const auto& c : cases) {
         RestartEngine();
         auto& r = Engine().CreateObject("R").AddComponent<Recorder>();
-        Engine().time().timeScale = c.timeScale;
+        Engine().SetTimeScale(c.timeScale);
         Engine().Run(c.frames, c.frame);
         EXPECT_EQ(r.fixedUpdates, c.expectedSteps) << c.frame << " x" << c.timeScale;
         EXPECT_EQ(r.updates, c.frames);
@@ -48,7 +50,7 @@ TEST_F(FrameTest, DeltaTimeIsTheStepInsidePhysicsAndTheFrameOutside) {
         void Update() override { inUpdate = Time::deltaTime(); }
     };
     auto& p = Engine().CreateObject("P").AddComponent<Probe>();
-    Engine().time().timeScale = 2;
+    Engine().SetTimeScale(2);
     Engine().Step(0.05f);
     EXPECT_FLOAT_EQ(p.inFixed, 0.02f);
     EXPECT_FLOAT_EQ(p.inUpdate, 0.1f);
@@ -187,60 +189,109 @@ TEST_F(FrameTest, AFixedFrameTimeIsDeterministic) {
     EXPECT_EQ(run(), run());
 }
 
-int s_registryValue = 0;
+// Class-wide state of the kinds the game declares, each back at its initial value with every
+// fresh engine.
+EngineScoped<std::vector<int>> s_scopedList;
+EngineScoped<std::string> s_scopedName{std::string("start")};
+EngineScoped<int> s_scopedCount{7};
+EngineScoped<Handle<GameObject>> s_scopedHandle;
 
-TEST_F(FrameTest, AFreshEngineResetsRegisteredRegistries) {
-    static bool registered = false;
-    if (!registered) {
-        RegisterReset([] { s_registryValue = 0; });
-        registered = true;
-    }
-    s_registryValue = 42;
+TEST_F(FrameTest, AFreshEngineGivesEngineScopedStateItsInitialValue) {
+    s_scopedList.push_back(1);
+    s_scopedName = "changed";
+    s_scopedCount = 42;
+    s_scopedHandle = &Engine().CreateObject("Kept");
+    static EngineScoped<std::vector<int>> madeWhileRunning;  // listed at its first use
+    madeWhileRunning.push_back(3);
     RestartEngine();
-    EXPECT_EQ(s_registryValue, 0);
+    EXPECT_TRUE(s_scopedList.empty());
+    EXPECT_EQ(s_scopedName, "start");
+    EXPECT_EQ(s_scopedCount, 7);
+    EXPECT_FALSE(s_scopedHandle);
+    EXPECT_TRUE(madeWhileRunning.empty());
 }
 
 }  // namespace
 
 namespace {
 
-// Services that note their updates; the first one brings the other two into being mid-pass.
-std::vector<std::string>* g_serviceLog = nullptr;
+// Services and a component that note where in the frame they run.
+std::vector<std::string>* g_frameLog = nullptr;
 
-struct LateService : engine::EngineService {
-    explicit LateService(engine::Engine&) {}
-    int Order() const override { return 10; }
-    void Update() override { g_serviceLog->push_back("late"); }
-};
-
-struct EarlyService : engine::EngineService {
-    explicit EarlyService(engine::Engine&) {}
-    int Order() const override { return -10; }
-    void Update() override { g_serviceLog->push_back("early"); }
-};
-
-struct SpawningService : engine::EngineService {
-    explicit SpawningService(engine::Engine& e) : engine(e) {}
-    void Update() override {
-        g_serviceLog->push_back("spawning");
-        engine.Service<EarlyService>();
-        engine.Service<LateService>();
+struct EveryStage : EngineService {
+    explicit EveryStage(class Engine&)
+        : EngineService{FrameStage::EndOfFrame, FrameStage::Late,  FrameStage::Tweening, FrameStage::PerFrame,
+                        FrameStage::Physics,    FrameStage::Input, FrameStage::Controls, FrameStage::EarlyPhysicsStep} {
     }
-    engine::Engine& engine;
+    void Run(FrameStage stage) override { g_frameLog->push_back(FrameStageName(stage)); }
 };
 
-TEST_F(FrameTest, AServiceAddedDuringThePassRunsInOrderWithoutRepeatingOthers) {
+struct HookLog : Component {
+    void Start() override { g_frameLog->push_back("Start"); }
+    void FixedUpdate() override { g_frameLog->push_back("FixedUpdate"); }
+    void Update() override { g_frameLog->push_back("Update"); }
+    void LateUpdate() override { g_frameLog->push_back("LateUpdate"); }
+};
+
+TEST_F(FrameTest, TheFrameRunsTheServiceStagesInTableOrderAmongTheHooks) {
     std::vector<std::string> log;
-    g_serviceLog = &log;
+    g_frameLog = &log;
+    Engine().CreateObject("Hooks").AddComponent<HookLog>();
+    Engine().Service<EveryStage>();
+    Engine().Step(0.02f);  // one physics step
+    EXPECT_EQ(log, (std::vector<std::string>{"Input", "Controls", "Start", "FixedUpdate", "EarlyPhysicsStep", "Physics",
+                                             "Update", "PerFrame", "Tweening", "LateUpdate", "Late", "EndOfFrame"}));
+    g_frameLog = nullptr;
+}
+
+struct InputService : EngineService {
+    explicit InputService(class Engine&) : EngineService{FrameStage::Input} {}
+    void Run(FrameStage) override { g_frameLog->push_back("input"); }
+};
+
+struct SecondService : EngineService {
+    explicit SecondService(class Engine&) : EngineService{FrameStage::PerFrame} {}
+    void Run(FrameStage) override { g_frameLog->push_back("second"); }
+};
+
+struct SpawningService : EngineService {
+    explicit SpawningService(class Engine& e) : EngineService{FrameStage::PerFrame}, engine(e) {}
+    void Run(FrameStage) override {
+        g_frameLog->push_back("spawning");
+        engine.Service<InputService>();
+        engine.Service<SecondService>();
+    }
+    class Engine& engine;
+};
+
+TEST_F(FrameTest, ServicesOfAStageRunInTheOrderTheyWereMadeAndANewOneJoinsThePass) {
+    std::vector<std::string> log;
+    g_frameLog = &log;
     Engine().Service<SpawningService>();
     Engine().Step(0.016f);
-    // The early one lands before the running service and waits for the next frame; the late one
-    // runs in this pass; none runs twice.
-    EXPECT_EQ(log, (std::vector<std::string>{"spawning", "late"}));
+    // The input stage was over when the input service came; the second one runs in this pass.
+    EXPECT_EQ(log, (std::vector<std::string>{"spawning", "second"}));
     log.clear();
     Engine().Step(0.016f);
-    EXPECT_EQ(log, (std::vector<std::string>{"early", "spawning", "late"}));
-    g_serviceLog = nullptr;
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "spawning", "second"}));
+    g_frameLog = nullptr;
+}
+
+struct FailingService : EngineService {
+    explicit FailingService(class Engine&) : EngineService{FrameStage::PerFrame} {}
+    void Run(FrameStage) override { throw std::runtime_error("no signal"); }
+};
+
+TEST_F(FrameTest, AServiceThatThrowsIsLoggedAndTheNextOneStillRuns) {
+    std::vector<std::string> log;
+    g_frameLog = &log;
+    Engine().Service<FailingService>();
+    Engine().Service<SecondService>();
+    LogCapture capture;
+    Engine().Step(0.016f);
+    EXPECT_EQ(capture.Count("Exception in service stage PerFrame: no signal"), 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"second"}));
+    g_frameLog = nullptr;
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
 
 TEST_F(SceneTest, LoadReplacesTheSceneAndKeepsSurvivingObjects) {
     Scene* loaded = nullptr;
-    Engine().AddSceneLoadedListener([&](Scene& s) {
+    const Subscription listening = Engine().AddSceneLoadedListener([&](Scene& s) {
         loaded = &s;
         journal.lines.push_back("loaded " + s.name());
     });
@@ -110,13 +110,32 @@ TEST_F(SceneTest, UnknownScenesAreRefusedWithAMessage) {
     EXPECT_EQ(Engine().BuildIndexOf("Level"), 1);
 }
 
-TEST_F(SceneTest, TemplatesGoWithTheirScene) {
+TEST_F(SceneTest, TemplatesOutliveTheSceneThatMadeThem) {
     Handle<GameObject> t;
-    Engine().RegisterScene("WithTemplate", [&](class Engine& e, Scene&) { t = &e.CreateTemplate("Wool"); });
+    Engine().RegisterScene("WithTemplate", [&](class Engine& e, Scene&) {
+        t = &e.CreateTemplate("Wool");
+        e.CreateObject("Fleece", &t->transform());
+    });
     Engine().LoadScene("WithTemplate");
-    EXPECT_TRUE(t);
     Engine().LoadScene("Level");
-    EXPECT_FALSE(t);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(Engine().Find("Wool"), nullptr) << "still no lookup finds a template";
+    GameObject& copy = Engine().Instantiate(*t);
+    EXPECT_EQ(copy.transform().childCount(), 1);
+    Engine().DontDestroyOnLoad(*t);  // kept anyway
+    Engine().Destroy(*t);
+    Engine().Step(0.02f);
+    EXPECT_FALSE(t) << "destroyed on purpose";
+}
+
+TEST_F(SceneTest, DroppingTheTokenEndsASceneLoadedListener) {
+    int told = 0;
+    {
+        const Subscription listening = Engine().AddSceneLoadedListener([&](Scene&) { ++told; });
+        Engine().LoadScene("Level");
+    }
+    Engine().LoadScene("Main");
+    EXPECT_EQ(told, 1);
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST_F(AgentTest, CallbacksRunRightBeforeEachSearchAndMayRedirectIt) {
     bool pendingInside = false;
     Vector3 redirect{};
     bool redirecting = false;
-    agent.AddBeforePathSearch([&] {
+    const Subscription feeding = agent.AddBeforePathSearch([&] {
         ++calls;
         pendingInside = agent.pathPending();
         if (redirecting) agent.SetDestination(redirect);
@@ -184,14 +184,14 @@ TEST_F(AgentTest, CallbacksRunRightBeforeEachSearchAndMayRedirectIt) {
     EXPECT_EQ(agent.destination(), redirect);
 }
 
-TEST_F(AgentTest, AThrowingCallbackIsLoggedAndARemovedOneStaysSilent) {
+TEST_F(AgentTest, AThrowingCallbackIsLoggedAndAnEndedOneStaysSilent) {
     AddGround(Engine(), {0, 0, 0}, 20, 20);
     NavMeshAgent& agent = AddAgent(Engine(), {0, 0, 0}, "Customer");
     int later = 0, removed = 0;
-    agent.AddBeforePathSearch([] { throw std::runtime_error("bad feeder"); });
-    const ListenerId gone = agent.AddBeforePathSearch([&] { ++removed; });
-    agent.AddBeforePathSearch([&] { ++later; });
-    agent.RemoveBeforePathSearch(gone);
+    const Subscription failing = agent.AddBeforePathSearch([] { throw std::runtime_error("bad feeder"); });
+    Subscription gone = agent.AddBeforePathSearch([&] { ++removed; });
+    const Subscription kept = agent.AddBeforePathSearch([&] { ++later; });
+    gone.Reset();
 
     LogCapture log;
     agent.SetDestination({4, 0, 0});
@@ -200,6 +200,18 @@ TEST_F(AgentTest, AThrowingCallbackIsLoggedAndARemovedOneStaysSilent) {
     EXPECT_EQ(later, 1);
     EXPECT_EQ(removed, 0);
     EXPECT_TRUE(agent.hasPath()) << "the search is still made";
+}
+
+TEST_F(AgentTest, AnAgentDestroyedByItsCallbackTakesTheRestWithIt) {
+    AddGround(Engine(), {0, 0, 0}, 20, 20);
+    NavMeshAgent& agent = AddAgent(Engine(), {0, 0, 0}, "Sheep");
+    int later = 0;
+    const Subscription destroying = agent.AddBeforePathSearch([&] { Engine().DestroyImmediate(agent.gameObject()); });
+    const Subscription after = agent.AddBeforePathSearch([&] { ++later; });
+    agent.SetDestination({4, 0, 0});
+    Frames(2);
+    EXPECT_EQ(later, 0);
+    EXPECT_FALSE(after.active()) << "the agent's list went with it";
 }
 
 TEST_F(AgentTest, ADisabledAgentRefusesDestinationsWithOneWarningPerDisable) {
@@ -244,7 +256,7 @@ TEST_F(AgentTest, ACloneTakesTheTuningButNotTheCallbacksOrThePath) {
     original.SetSpeed(1.25f);
     original.SetStoppingDistance(0.5f);
     int originalCalls = 0;
-    original.AddBeforePathSearch([&] { ++originalCalls; });
+    const Subscription feeding = original.AddBeforePathSearch([&] { ++originalCalls; });
     original.SetDestination({5, 0, 0});
     Frames(1);
     ASSERT_EQ(originalCalls, 1);

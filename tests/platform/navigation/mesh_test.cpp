@@ -133,7 +133,7 @@ TEST_F(MeshTest, SwitchesWithinAFrameMakeOneRebuildAndNoChangeMakesNone) {
     NavMeshAgent& agent = AddAgent(Engine(), {-6, 0, 0});
     // Every rebuild makes the agents search their paths again.
     int searches = 0;
-    agent.AddBeforePathSearch([&] { ++searches; });
+    const Subscription searching = agent.AddBeforePathSearch([&] { ++searches; });
     agent.SetDestination({6, 0, 0});
     Frames(1);
     ASSERT_EQ(searches, 1);

@@ -50,7 +50,7 @@ TEST_F(AudioTest, AClipEndsAfterItsLengthOverThePitchInRealTime) {
     };
     for (const auto& c : cases) {
         RestartEngine();
-        Engine().time().timeScale = c.timeScale;
+        Engine().SetTimeScale(c.timeScale);
         AudioSource& s = Source(c.length);
         s.SetPitch(c.pitch);
         s.Play();

@@ -42,7 +42,7 @@ TEST_F(ParticlesTest, AOneShotStopsAfterItsDurationInGameTime) {
     };
     for (const auto& c : cases) {
         RestartEngine();
-        Engine().time().timeScale = c.timeScale;
+        Engine().SetTimeScale(c.timeScale);
         ParticleSystem& p = Effect();
         p.SetLoop(c.loop);
         p.Play();

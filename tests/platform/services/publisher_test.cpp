@@ -45,7 +45,7 @@ TEST_F(PublisherTest, AnInterstitialCallsBackAtOnceByDefault) {
 
 TEST_F(PublisherTest, AnAdHoldsEveryWaitingCallbackUntilItCloses) {
     Publisher::Settings().interstitialSeconds = 1.0f;
-    Engine().time().timeScale = 0;  // the ad runs on real time
+    Engine().SetTimeScale(0);  // the ad runs on real time
     std::vector<int> order;
     Publisher::ShowInterstitial([&] { order.push_back(1); });
     EXPECT_TRUE(Publisher::IsShowingAd());
@@ -89,7 +89,7 @@ TEST_F(PublisherTest, TheGameStandsStillWhileAnAdShows) {
         body.AddComponent<Rigidbody>().isKinematic = true;
         body.AddComponent<SphereCollider>();
         auto& listener = body.AddComponent<StandingBody>();
-        Engine().time().timeScale = 0.5f;
+        Engine().SetTimeScale(0.5f);
         if (c.appPausedBefore) Engine().SetApplicationPause(true);
         Frames(10);
         ASSERT_GT(listener.stays, 0) << c.what;

@@ -271,10 +271,10 @@ TEST_F(LifecycleTest, TweensOnThePhysicsStepAdvanceOnlyOnPhysicsSteps) {
     Advance(0.01f);
     EXPECT_NEAR(onFrames, 0.2f, 1e-5f);
     EXPECT_NEAR(onSteps, 0.2f, 1e-5f);
-    Engine().time().timeScale = 0;
+    Engine().SetTimeScale(0);
     Engine().Run(10, 0.01f);
     EXPECT_NEAR(onSteps, 0.2f, 1e-5f);
-    Engine().time().timeScale = 1;
+    Engine().SetTimeScale(1);
     Engine().Run(10, 0.01f);
     EXPECT_EQ(onSteps, 1);
     EXPECT_FALSE(fixed.IsActive());

@@ -15,7 +15,7 @@ namespace {
 // A screen: canvas and group > panel with a second group > button that counts its clicks.
 struct ScreenTree {
     explicit ScreenTree(Engine& e) : engine(e) {
-        button.AddListener([this] { ++clicks; });
+        counting = button.AddListener([this] { ++clicks; });
     }
     ScreenTree(const ScreenTree&) = delete;
 
@@ -28,6 +28,7 @@ struct ScreenTree {
     GameObject& buttonObject = engine.CreateObject("Button", &panel.transform());
     Button& button = buttonObject.AddComponent<Button>();
     int clicks = 0;
+    Subscription counting;
 };
 
 class ButtonTest : public testing_support::EngineTest {
@@ -84,35 +85,49 @@ TEST_F(ButtonTest, PressIsRefusedWhereAPlayerCouldNotPress) {
 TEST_F(ButtonTest, CallbacksRunInOrderAndOnlyThoseListedWhenThePressBegan) {
     std::vector<std::string> calls;
     button.RemoveAllListeners();
-    const auto first = button.AddListener([&] { calls.push_back("first"); });
-    button.AddListener([&] {
+    Subscription first = button.AddListener([&] { calls.push_back("first"); });
+    Subscription late;
+    const Subscription second = button.AddListener([&] {
         calls.push_back("second");
-        button.AddListener([&] { calls.push_back("late"); });
+        if (!late) late = button.AddListener([&] { calls.push_back("late"); });
     });
     EXPECT_TRUE(button.Press());
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
 
     calls.clear();
-    EXPECT_TRUE(button.RemoveListener(first));
-    EXPECT_FALSE(button.RemoveListener(first));
+    first.Reset();
+    EXPECT_FALSE(first.active());
     button.Press();
     EXPECT_EQ(calls, (std::vector<std::string>{"second", "late"}));
 }
 
+TEST_F(ButtonTest, AListenerEndsWithItsTokenAndAPersistentOneWithTheButton) {
+    int kept = 0;
+    {
+        const Subscription scoped = button.AddListener([&] { ++kept; });
+    }
+    button.AddPersistentListener([&] { kept += 10; });
+    button.Press();
+    EXPECT_EQ(kept, 10);
+    EXPECT_EQ(button.listenerCount(), 2u) << "the counting listener and the persistent one";
+    Button& copy = *Engine().Instantiate(ui.buttonObject).GetComponent<Button>();
+    EXPECT_EQ(copy.listenerCount(), 0u) << "a copy starts without listeners";
+}
+
 TEST_F(ButtonTest, AFailingCallbackIsLoggedAndTheOthersStillRun) {
-    button.AddListener([] { throw std::runtime_error("boom"); });
-    button.AddListener([this] { ++clicks; });
+    const Subscription failing = button.AddListener([] { throw std::runtime_error("boom"); });
+    const Subscription counting = button.AddListener([this] { ++clicks; });
     LogCapture log;
     EXPECT_TRUE(button.Press());
     EXPECT_EQ(clicks, 2);
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains("boom"));
+    EXPECT_TRUE(log.Contains("Exception in click callback of Button: boom"));
     EXPECT_EQ(log.Lines()[0].context, "Button");
 }
 
 TEST_F(ButtonTest, ACallbackMayDestroyItsOwnButton) {
-    button.AddListener([this] { Engine().DestroyImmediate(ui.buttonObject); });
-    button.AddListener([this] { ++clicks; });
+    const Subscription destroying = button.AddListener([this] { Engine().DestroyImmediate(ui.buttonObject); });
+    const Subscription counting = button.AddListener([this] { ++clicks; });
     EXPECT_TRUE(button.Press());
     EXPECT_EQ(clicks, 2);
     EXPECT_EQ(Engine().Find("Button"), nullptr);

@@ -35,7 +35,7 @@ protected:
         rect.SetAnchoredPosition(offset);
         object.AddComponent<Image>();
         Button& button = object.AddComponent<Button>();
-        button.AddListener([this, name] { clicks.push_back(name); });
+        button.AddPersistentListener([this, name] { clicks.push_back(name); });
         return button;
     }
     // One frame for each point: down at the first, moved through the others, released after the

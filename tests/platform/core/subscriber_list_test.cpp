@@ -1,11 +1,11 @@
-#include "managers/subscriber_list.h"
+#include "platform/core/subscriber_list.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-using Managers::SubscriberList;
+using engine::SubscriberList;
 
 namespace {
 
