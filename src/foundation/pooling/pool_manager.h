@@ -35,7 +35,7 @@ public:
     using Hook = std::function<void(T*)>;
 
     UniqueQueue<T> PoolQueue;
-    // The template the pool was made for; kept for reference only.
+    // The template the pool was made for; reads empty once the template has been destroyed.
     engine::Handle<T> Template;
     std::string Name;
     // Serial number among this item type's pools, from 1.
@@ -83,6 +83,8 @@ private:
     explicit Pool(Setup setup);
 
     static inline engine::EngineScoped<std::int32_t> s_instanceCounter;
+    bool _madeWithTemplate = false;
+    bool _templateLossReported = false;
 };
 
 // Lets a pool name or a Pool object serve as the key of a take.
@@ -144,12 +146,14 @@ public:
     // The oldest item queued under the name (its pull hook run), or a fresh copy of `objectToGet`
     // when there is none. A miss registers nothing. Items destroyed while queued are skipped. No
     // activation, no placement. Throws std::invalid_argument when a copy is needed and there is
-    // no template.
+    // no template. A pool whose own template has been destroyed gives nothing (nullptr) when
+    // asked for a copy without one, and says so in one error line.
     static T* GetObjectFromPool(std::string_view poolName, T* objectToGet) {
         SetUp();
-        if (PoolPtr pool = FindPool(poolName))
+        PoolPtr pool = FindPool(poolName);
+        if (pool)
             if (T* item = TakeFrom(*pool)) return item;
-        return CopyOrThrow(objectToGet, poolName);
+        return CopyOrThrow(pool.get(), objectToGet, poolName);
     }
 
     // The same from `pool`'s own queue (even when another pool holds its name); `pool` is
@@ -159,12 +163,13 @@ public:
         RequirePool(pool);
         if (!FindPool(pool->Name)) Registry().emplace(pool->Name, pool);
         if (T* item = TakeFrom(*pool)) return item;
-        return CopyOrThrow(objectToGet, pool->Name);
+        return CopyOrThrow(pool.get(), objectToGet, pool->Name);
     }
 
-    // Take, switch on, then place. `position` and `rotation` are world values; reparenting keeps
-    // the world placement. With autoParent the item goes under "[PoolParent]"; without it a reused
-    // item keeps the parent it had when given back. `parent` may be nullptr (the scene root).
+    // Take, switch on, then place; nullptr when there is nothing to take (see GetObjectFromPool).
+    // `position` and `rotation` are world values; reparenting keeps the world placement. With autoParent the item goes
+    // under "[PoolParent]"; without it a reused item keeps the parent it had when given back. `parent` may be nullptr
+    // (the scene root).
     static T* RetrieveObject(const PoolKey<T>& key, T* tmpl, bool autoParent = false) {
         return Take(key, tmpl, {std::nullopt, std::nullopt, autoParent, false, nullptr});
     }
@@ -266,15 +271,22 @@ private:
         return nullptr;
     }
 
-    static T* CopyOrThrow(T* tmpl, std::string_view poolName) {
-        if (!tmpl)
-            throw std::invalid_argument("Pooling: pool \"" + std::string(poolName) +
-                                        "\" has nothing to give and no template was passed");
-        return detail::CloneItem(*tmpl);
+    static T* CopyOrThrow(Pool<T>* pool, T* tmpl, std::string_view poolName) {
+        if (tmpl) return detail::CloneItem(*tmpl);
+        if (pool && pool->_madeWithTemplate && !pool->Template) {
+            if (!pool->_templateLossReported)
+                engine::Log::Error("Pooling: the template of pool \"" + pool->Name +
+                                   "\" has been destroyed; the pool makes no more copies");
+            pool->_templateLossReported = true;
+            return nullptr;
+        }
+        throw std::invalid_argument("Pooling: pool \"" + std::string(poolName) +
+                                    "\" has nothing to give and no template was passed");
     }
 
     static T* Take(const PoolKey<T>& key, T* tmpl, const Placement& placement) {
         T* item = key.pool() ? GetObjectFromPool(key.pool(), tmpl) : GetObjectFromPool(key.name(), tmpl);
+        if (!item) return nullptr;
         engine::GameObject* go = detail::SceneObjectOf(item);
         engine::Handle<T> kept(item);
         go->SetActive(true);
@@ -299,6 +311,7 @@ template <class T>
 Pool<T>::Pool(Setup setup) {
     PoolManager<T>::SetUp();
     Template = setup.obj;
+    _madeWithTemplate = setup.obj != nullptr;
     UniqueId = ++s_instanceCounter.value();
     Name = setup.name ? std::move(*setup.name) : std::to_string(UniqueId);
     CallOnPull = std::move(setup.callOnPull);

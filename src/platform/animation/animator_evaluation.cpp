@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <exception>
 #include <string>
 
 #include "platform/animation/animator.h"
@@ -140,16 +139,13 @@ bool Animator::RunHooks(Hook hook) {
     if (list.empty()) return true;
     const AnimatorStateInfo info = CurrentStateInfo();
     const char* what = hook == Hook::Enter ? "OnStateEnter" : hook == Hook::Update ? "OnStateUpdate" : "OnStateExit";
-    auto report = [&](const char* message) {
-        Log::Error(std::string("Exception in ") + what + " of " + gameObject().name + ": " + message, &gameObject());
-    };
     if (hook == Hook::Enter) _enteredHooks = 0;
     const std::size_t count = hook == Hook::Exit ? std::min(_enteredHooks, list.size()) : list.size();
     ++_hookDepth;
     for (std::size_t i = 0; i < count && _epoch == epoch; ++i) {
         StateMachineBehaviour& b = *list[i];
         if (hook == Hook::Enter) ++_enteredHooks;
-        try {
+        GuardedCall(what, this, [&] {
             switch (hook) {
                 case Hook::Enter:
                     b.OnStateEnter(*this, info, 0);
@@ -161,11 +157,7 @@ bool Animator::RunHooks(Hook hook) {
                     b.OnStateExit(*this, info, 0);
                     break;
             }
-        } catch (const std::exception& e) {
-            report(e.what());
-        } catch (...) {
-            report("unknown exception");
-        }
+        });
     }
     --_hookDepth;
     return _epoch == epoch;
@@ -181,11 +173,7 @@ void AnimatorService::Run(FrameStage) {
     for (std::size_t i = 0; i < count; ++i) {
         Animator* a = _animators[i];
         if (!a) continue;
-        try {
-            a->Evaluate(deltaTime);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in animator evaluation of ") + a->gameObject().name + ": " + e.what());
-        }
+        GuardedCall("animator evaluation", a, [&] { a->Evaluate(deltaTime); });
     }
     _iterating = false;
     if (!_hasGaps) return;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <exception>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <exception>
 #include <string>
 
 #include "platform/core/game_object.h"
@@ -388,7 +387,7 @@ void PhysicsWorld::Tell(const Event& e, bool sideA) {
         if (!receiver || !receiver->gameObject().activeInHierarchy()) continue;
         auto* listener = dynamic_cast<TriggerListener*>(receiver);
         Collider& other = sideA ? *e.b : *e.a;
-        try {
+        GuardedCall(HookName(static_cast<int>(e.kind)), receiver, [&] {
             switch (e.kind) {
                 case EventKind::Enter:
                     listener->OnTriggerEnter(other, self);
@@ -400,13 +399,7 @@ void PhysicsWorld::Tell(const Event& e, bool sideA) {
                     listener->OnTriggerExit(other, self);
                     break;
             }
-        } catch (const std::exception& ex) {
-            Log::Error(std::string("Exception in ") + HookName(static_cast<int>(e.kind)) + " of " + receiver->Name() +
-                       ": " + ex.what());
-        } catch (...) {
-            Log::Error(std::string("Exception in ") + HookName(static_cast<int>(e.kind)) + " of " + receiver->Name() +
-                       ": unknown exception");
-        }
+        });
     }
     _receivers.resize(first);
 }

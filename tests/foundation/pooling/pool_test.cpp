@@ -274,6 +274,26 @@ TEST_F(PoolTest, MissingTemplatesAndEmptyItemsAreRefused) {
     EXPECT_EQ(PoolManager<Item>::FindPool("Wool"), nullptr);
 }
 
+TEST_F(PoolTest, ATemplateOutlivesItsSceneAndADestroyedOneStopsItsPoolWithOneError) {
+    Handle<Item> kept;
+    Engine().RegisterScene("Farm", [&](class Engine&, Scene&) { kept = MakeTemplate("Wool"); });
+    Engine().RegisterScene("Shop", nullptr);
+    Engine().LoadScene("Farm");
+    auto pool = std::make_shared<Pooling::Pool<Item>>("Wool", kept.get(), 0);
+    Engine().LoadScene("Shop");
+    ASSERT_TRUE(kept) << "the template outlives the scene that made it";
+    ASSERT_NE(PoolShortcuts::Retrieve(kept.get(), pool), nullptr);
+
+    Engine().DestroyImmediate(kept->gameObject());
+    EXPECT_FALSE(kept);
+    EXPECT_FALSE(pool->Template) << "the pool's template reads empty";
+    LogCapture log;
+    EXPECT_EQ(PoolShortcuts::Retrieve(kept.get(), pool), nullptr);
+    EXPECT_EQ(PoolShortcuts::Retrieve(kept.get(), pool, Vector3{1, 0, 0}), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("the template of pool \"Wool\" has been destroyed"));
+}
+
 TEST_F(PoolTest, ASecondHolderDestroysItself) {
     Item* tmpl = MakeTemplate();
     PoolShortcuts::Retrieve(tmpl, "Wool");

@@ -423,11 +423,12 @@ TEST_F(LifecycleTest, CallbacksMayStartKillAndCompleteTweensDuringTheStep) {
 TEST_F(LifecycleTest, AThrowingCallbackIsReportedAndTheOthersRunOn) {
     LogCapture log;
     float thrower = 0, other = 0;
-    Tweens::To(thrower, 1, 0.5f).OnUpdate([] { throw std::runtime_error("boom"); });
-    Tween fine = Tweens::To(other, 1, 0.5f);
+    Tweens::To(thrower, 1, 0.5f).SetTarget(Make("Spinner")).OnUpdate([] { throw std::runtime_error("boom"); });
+    Tween fine = Tweens::To(other, 1, 0.5f).OnComplete([] { throw std::runtime_error("late"); });
     Advance(0.25f);
     Advance(0.25f);
-    EXPECT_TRUE(log.Contains("Exception in a tween callback: boom"));
+    EXPECT_EQ(log.Count("Exception in tween callback of Spinner: boom"), 2);
+    EXPECT_EQ(log.Count("Exception in tween callback: late"), 1);
     EXPECT_EQ(thrower, 1);
     EXPECT_EQ(other, 1);
     EXPECT_FALSE(fine.IsActive());

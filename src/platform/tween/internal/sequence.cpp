@@ -126,7 +126,7 @@ bool TweenPool::Sweep(std::uint32_t slot, float to) {
                 if (from < e.position || k >= s.pending) {
                     const std::size_t outer = s.pending;
                     s.pending = k + 1;
-                    Invoke(e.callback);
+                    Invoke(e.callback, slot);
                     if (Same(slot, generation)) s.pending = outer;
                 }
             } else {
@@ -153,7 +153,7 @@ bool TweenPool::Sweep(std::uint32_t slot, float to) {
             if (e.position > from) continue;
             s.cursor = std::min(s.cursor, e.position);
             if (e.slot == kNoSlot) {
-                if (to <= e.position && e.position < from) Invoke(e.callback);
+                if (to <= e.position && e.position < from) Invoke(e.callback, slot);
             } else {
                 if (!Same(e.slot, e.generation)) continue;
                 Record& child = Rec(e.slot);

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <exception>
 #include <string>
 
+#include "platform/core/guarded_call.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -387,7 +387,7 @@ void TweenPool::Finish(std::uint32_t slot) {
     std::function<void()> onComplete = std::move(r.onComplete);
     r.onComplete = nullptr;
     MarkDead(slot);
-    if (onComplete) Invoke(onComplete);
+    if (onComplete) Invoke(onComplete, slot);
 }
 
 void TweenPool::Free(std::uint32_t slot) {
@@ -433,14 +433,9 @@ void TweenPool::Compact(UpdateType type) {
     list.resize(kept);
 }
 
-void TweenPool::Invoke(std::function<void()>& callback) {
-    try {
-        callback();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in a tween callback: ") + e.what());
-    } catch (...) {
-        Log::Error("Exception in a tween callback: unknown exception");
-    }
+// Named after the tween's target, when it has one.
+void TweenPool::Invoke(std::function<void()>& callback, std::uint32_t slot) {
+    GuardedCall("tween callback", Rec(slot).target.object(), callback);
 }
 
 void TweenPool::InvokeKept(std::uint32_t slot, std::function<void()> Record::*hook) {
@@ -449,7 +444,7 @@ void TweenPool::InvokeKept(std::uint32_t slot, std::function<void()> Record::*ho
     const std::uint32_t sets = r.callbackSets;
     std::function<void()> callback = std::move(r.*hook);
     r.*hook = nullptr;
-    Invoke(callback);
+    Invoke(callback, slot);
     if (!Same(slot, generation) || r.callbackSets != sets) return;
     r.*hook = std::move(callback);
     RefreshFast(slot);
@@ -564,7 +559,7 @@ void TweenPool::StartTween(std::uint32_t slot) {
     if (r.onStart) {
         std::function<void()> onStart = std::move(r.onStart);
         r.onStart = nullptr;
-        Invoke(onStart);
+        Invoke(onStart, slot);
     }
 }
 

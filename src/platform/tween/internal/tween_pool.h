@@ -201,7 +201,8 @@ private:
     void MarkDead(std::uint32_t slot);
     void Free(std::uint32_t slot);
     void Compact(UpdateType type);
-    void Invoke(std::function<void()>& callback);
+    // Runs a callback of the tween in `slot`.
+    void Invoke(std::function<void()>& callback, std::uint32_t slot);
     // Runs a callback that stays with its tween, held aside while it runs: it may replace or
     // clear itself without freeing the closure that is running.
     void InvokeKept(std::uint32_t slot, std::function<void()> tween_detail::Record::*hook);
