@@ -9,7 +9,14 @@
 namespace engine {
 namespace detail {
 
-void ReportCallException(std::string_view what, const CallSubject& who) {
+constinit CallSubject* s_callSubjects = nullptr;
+
+void MarkCallSubjectsGone(const Object* object) {
+    for (CallSubject* s = s_callSubjects; s; s = s->_outer)
+        if (s->_who == object) s->_gone = true;
+}
+
+void ReportCallException(const char* what, const CallSubject& who) {
     std::string message;
     try {
         throw;

@@ -15,27 +15,38 @@
 
 namespace engine {
 
-// The object a guarded call runs for, watched: the call may destroy it.
+// The object a guarded call runs for, while the call runs. The call may destroy it: the object's
+// destruction marks every subject naming it, so nothing is read from it afterwards. Costs no
+// allocation and touches nothing but the stack.
 class CallSubject {
 public:
-    CallSubject(const Object* who) : _watched(who), _given(who != nullptr) {}
-    const Object* object() const { return _watched.object(); }
+    explicit CallSubject(const Object* who) noexcept : _who(who), _outer(detail::s_callSubjects) {
+        detail::s_callSubjects = this;
+    }
+    ~CallSubject() { detail::s_callSubjects = _outer; }
+    CallSubject(const CallSubject&) = delete;
+    CallSubject& operator=(const CallSubject&) = delete;
+
+    // Null once the object has gone.
+    const Object* object() const { return _gone ? nullptr : _who; }
     // An object was named, whether or not it is still there.
-    bool given() const { return _given; }
+    bool given() const { return _who != nullptr; }
 
 private:
-    HandleBase _watched;
-    bool _given;
+    friend void detail::MarkCallSubjectsGone(const Object* object);
+    const Object* _who;
+    CallSubject* _outer;
+    bool _gone = false;
 };
 
 namespace detail {
 // Logs the exception being handled.
-void ReportCallException(std::string_view what, const CallSubject& who);
+void ReportCallException(const char* what, const CallSubject& who);
 }  // namespace detail
 
-// Calls `call`; true when it returned normally. `who` may be null.
+// Calls `call` for `who` (see CallSubject); true when it returned normally.
 template <class F>
-bool GuardedCall(std::string_view what, const CallSubject& who, F&& call) {
+bool GuardedCall(const char* what, const CallSubject& who, F&& call) {
     try {
         std::forward<F>(call)();
         return true;
@@ -43,6 +54,13 @@ bool GuardedCall(std::string_view what, const CallSubject& who, F&& call) {
         detail::ReportCallException(what, who);
         return false;
     }
+}
+
+// The same for a single call; `who` may be null.
+template <class F>
+bool GuardedCall(const char* what, const Object* who, F&& call) {
+    const CallSubject subject(who);
+    return GuardedCall(what, subject, std::forward<F>(call));
 }
 
 }  // namespace engine

@@ -16,6 +16,7 @@ Object::Object() { Init(); }
 Object::Object(const Object&) { Init(); }
 
 Object::~Object() {
+    if (detail::s_callSubjects) detail::MarkCallSubjectsGone(this);
     _life->target = nullptr;
     if (--_life->refs == 0) delete _life;
 }

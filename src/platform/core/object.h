@@ -13,8 +13,14 @@ namespace engine {
 
 class Object;
 class HandleBase;
+class CallSubject;
 
 namespace detail {
+// The guarded calls running now, innermost first (guarded_call.h). Main thread only, as the
+// engine is.
+extern constinit CallSubject* s_callSubjects;
+void MarkCallSubjectsGone(const Object* object);
+
 // Shared between an object and every handle to it; outlives the object while handles exist.
 // Main thread only, so the count is not atomic.
 struct LifeBlock {

@@ -164,7 +164,7 @@ public:
     }
     // Tells every subscriber through GuardedCall: one that throws is logged as a failure of
     // `what` on `who`, and the others are still told.
-    void InvokeGuarded(std::string_view what, const Object* who, Args... args) const {
+    void InvokeGuarded(const char* what, const Object* who, Args... args) const {
         const CallSubject subject(who);  // a callback may destroy it
         ForEachLive([&](Slot& slot) { GuardedCall(what, subject, [&] { slot.callback(args...); }); });
     }

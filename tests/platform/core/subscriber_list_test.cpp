@@ -49,3 +49,32 @@ TEST(SubscriberListTest, ClearingMakesOutstandingTokensInert) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SubscriberListTest, ACopyStartsWithoutSubscribersAndReplacingAListEndsItsTokens) {
+    SubscriberList<int> list;
+    int calls = 0;
+    auto token = list.Subscribe([&](int) { ++calls; });
+    const SubscriberList<int> copy(list);
+    EXPECT_EQ(copy.Count(), 0u);
+    copy.Invoke(1);
+    EXPECT_EQ(calls, 0);
+    list = SubscriberList<int>();
+    EXPECT_FALSE(token.active());
+    list.Invoke(1);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(SubscriberListTest, ATokenOutlivingItsListDoesNothing) {
+    engine::Subscription token;
+    {
+        SubscriberList<> list;
+        token = list.Subscribe([] {});
+        EXPECT_TRUE(token.active());
+    }
+    EXPECT_FALSE(token.active());
+    token.Reset();
+}
+
+}  // namespace
