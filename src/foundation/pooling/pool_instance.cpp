@@ -1,5 +1,7 @@
 #include "foundation/pooling/pool_instance.h"
 
+#include "platform/core/engine.h"
+
 namespace Pooling {
 
 std::vector<std::function<void()>> PoolManagerTracker::AllPoolManagers;

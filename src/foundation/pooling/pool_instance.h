@@ -7,8 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/core/component.h"
 #include "platform/core/engine_scoped.h"
+#include "platform/core/game_object.h"
+#include "platform/core/subscriber_list.h"
 
 namespace Pooling {
 

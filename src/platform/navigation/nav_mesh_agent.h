@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/subscriber_list.h"
 
