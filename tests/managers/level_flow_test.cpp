@@ -106,35 +106,34 @@ TEST_F(LevelFlowTest, NextLevelAdvancesTheStoredNumber) {
     EXPECT_FLOAT_EQ(LevelManager::GetGameLevel(), 4.0f);
 }
 
-TEST_F(LevelFlowTest, LevelsBeyondTheListPlayARandomScene) {
-    engine::LogCapture log;
-    Engine().store().SetInt(PlayerLevelStore::CurrentLevelKey, 6);
-    manager->LoadScene();
-    RunLoad();
-    EXPECT_TRUE(log.Contains("Load Random Scene"));
-    EXPECT_NE(std::find(kFive.begin(), kFive.end(), Active()), kFive.end());
-    EXPECT_EQ(manager->lastRandomScene(), Active());
-}
-
 TEST_F(LevelFlowTest, ARandomRepeatOfTheLastSceneIsDrawnAgainOnce) {
-    // The last choice is B (level 2); then the draws of many seeds are compared with the rule:
-    // the first draw unless it is B, else the second draw whatever it is.
+    // The last choice is B (level 2): a first draw of B is drawn again once, whatever comes next.
     Engine().store().SetInt(PlayerLevelStore::CurrentLevelKey, 2);
     manager->LoadScene();
     ASSERT_EQ(manager->lastRandomScene(), "B");
-    int redrawn = 0, keptB = 0;
-    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
-        engine::Random::InitState(seed);
-        const int first = engine::Random::Range(0, 5);
-        const int second = engine::Random::Range(0, 5);
-        engine::Random::InitState(seed);
-        const std::string got = manager->GetRandomScene();
-        EXPECT_EQ(got, kFive[static_cast<std::size_t>(first == 1 ? second : first)]) << seed;
-        redrawn += first == 1;
-        keptB += first == 1 && second == 1;
+    struct Case {
+        int first, second;
+        std::string scene;
+        std::size_t left;  // queued draws not taken
+    };
+    const Case cases[] = {{2, 4, "C", 1}, {1, 3, "D", 0}, {1, 1, "B", 0}, {0, 1, "A", 1}};
+    for (const Case& c : cases) {
+        engine::Random::QueueIntDraws({c.first, c.second});
+        EXPECT_EQ(manager->GetRandomScene(), c.scene) << c.first << ", " << c.second;
+        EXPECT_EQ(engine::Random::QueuedDraws(), c.left);
+        engine::Random::InitState(1);  // drops what is left
     }
-    EXPECT_GT(redrawn, 0);
-    EXPECT_GT(keptB, 0);  // B twice in a row stays B
+}
+
+TEST_F(LevelFlowTest, LevelsBeyondTheListPlayARandomScene) {
+    engine::LogCapture log;
+    Engine().store().SetInt(PlayerLevelStore::CurrentLevelKey, 9);
+    engine::Random::QueueIntDraws({3});
+    manager->LoadScene();
+    RunLoad();
+    EXPECT_TRUE(log.Contains("Load Random Scene"));
+    EXPECT_EQ(Active(), "D");
+    EXPECT_EQ(manager->lastRandomScene(), "D");
 }
 
 TEST_F(LevelFlowTest, ASecondRequestBeforeTheLoadingSceneStartsIsIgnored) {

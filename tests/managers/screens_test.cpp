@@ -9,6 +9,7 @@
 #include "managers/screens/menu_canvas_manager.h"
 #include "managers/settings/particle_manager.h"
 #include "managers/stores/player_level_store.h"
+#include "platform/core/random.h"
 #include "platform/tween/tweens.h"
 #include "shell_fixture.h"
 
@@ -130,10 +131,10 @@ TEST_F(ParticleManagerTest, ARandomEffectPlaysAndGoesBackToItsPool) {
         tmpl.SetPlayOnAwake(false);
         manager.ParticleList.push_back(tmpl);
     }
+    engine::Random::QueueIntDraws({1});
     engine::ParticleSystem* effect = manager.SpawnRandomParticle({1, 2, 3});
     ASSERT_NE(effect, nullptr);
-    const std::string name = effect->gameObject().name;
-    EXPECT_TRUE(name == "Sparks" || name == "Smoke");
+    EXPECT_EQ(effect->gameObject().name, "Smoke");
     EXPECT_EQ(effect->transform().position(), (engine::Vector3{1, 2, 3}));
     EXPECT_TRUE(effect->isPlaying());
     EXPECT_EQ(effect->transform().parent(), nullptr);
@@ -142,12 +143,8 @@ TEST_F(ParticleManagerTest, ARandomEffectPlaysAndGoesBackToItsPool) {
     Engine().RunFor(0.2f, 1.0f / 60.0f);
     EXPECT_FALSE(effect->gameObject().activeSelf());
     // The next spawn of that template reuses the pooled copy.
-    engine::ParticleSystem* again = nullptr;
-    for (int i = 0; i < 20 && again != effect; ++i) {
-        again = manager.SpawnRandomParticle({0, 0, 0});
-        if (again != effect && again->gameObject().name == name) break;
-    }
-    EXPECT_EQ(again, effect);
+    engine::Random::QueueIntDraws({1});
+    EXPECT_EQ(manager.SpawnRandomParticle({0, 0, 0}), effect);
 }
 
 TEST_F(ParticleManagerTest, AnEmptyListIsReported) {

@@ -14,6 +14,7 @@
 
 #include "engine_fixture.h"
 #include "foundation/helpers/helper_functions.h"
+#include "platform/core/random.h"
 
 using namespace engine;
 using Utility::HelperFunctions;
@@ -27,7 +28,7 @@ void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-// The engine seeds the random source, so every draw below is the same on every run.
+// Random picks queue the draws they are to see (Random::QueueIntDraws, QueueFloatDraws).
 class ValueHelpersTest : public testing_support::EngineTest {};
 
 // --- Numbers -------------------------------------------------------------------------------------
@@ -95,7 +96,10 @@ TEST_F(ValueHelpersTest, ApproximateComparisonsAreStrictAndVectorsUseTheDistance
     EXPECT_FALSE(HelperFunctions::Similar(base, {0.5f, 0.5f, 0.875f, 1}, 0.25f));
 }
 
-TEST_F(ValueHelpersTest, RandomSignGivesBothSignsAndNothingElse) {
+TEST_F(ValueHelpersTest, RandomSignMapsTheTwoDrawsToPlusAndMinusOne) {
+    Random::QueueIntDraws({0, 1});
+    EXPECT_EQ(HelperFunctions::RandomSign(), 1);
+    EXPECT_EQ(HelperFunctions::RandomSign(), -1);
     std::set<int> seen;
     for (int i = 0; i < 100; ++i) seen.insert(HelperFunctions::RandomSign());
     EXPECT_EQ(seen, (std::set<int>{-1, 1}));
@@ -131,7 +135,7 @@ TEST_F(ValueHelpersTest, AngleIsTheZTurnFromUpOntoTheDirection) {
     } cases[] = {{{1, 3, 0}, 0}, {{0, 1, 0}, 90}, {{2, 1, 0}, 270}, {{0, 2, 0}, 45}};
     for (const auto& c : cases) {
         EXPECT_NEAR(HelperFunctions::Angle({1, 1, 0}, c.to), c.expected, 1e-3f) << c.to;
-        EXPECT_EQ(HelperFunctions::CalculateAngle({1, 1, 0}, c.to), HelperFunctions::Angle({1, 1, 0}, c.to));
+        EXPECT_NEAR(HelperFunctions::CalculateAngle({1, 1, 0}, c.to), c.expected, 1e-3f) << c.to;
     }
 }
 
@@ -196,11 +200,12 @@ TEST_F(ValueHelpersTest, TranslationMatrixMovesPointsByTheOffset) {
 
 // --- Random picks --------------------------------------------------------------------------------
 
-TEST_F(ValueHelpersTest, RandomElementDrawsEveryMemberAndRefusesAnEmptySource) {
-    const std::set<std::string> source{"Wool", "Cotton", "Iron"};
-    std::set<std::string> drawn;
-    for (int i = 0; i < 100; ++i) drawn.insert(HelperFunctions::RandomElement(source));
-    EXPECT_EQ(drawn, source);
+TEST_F(ValueHelpersTest, RandomElementTakesTheDrawnPositionAndRefusesAnEmptySource) {
+    const std::set<std::string> source{"Cotton", "Iron", "Wool"};  // in this order
+    Random::QueueIntDraws({2, 0, 1});
+    EXPECT_EQ(HelperFunctions::RandomElement(source), "Wool");
+    EXPECT_EQ(HelperFunctions::RandomElement(source), "Cotton");
+    EXPECT_EQ(HelperFunctions::RandomElement(std::vector<int>{7, 8, 9}), 8);
     EXPECT_THROW(HelperFunctions::RandomElement(std::vector<int>{}), std::out_of_range);
 }
 
@@ -219,13 +224,15 @@ TEST_F(ValueHelpersTest, ShuffleReachesEveryOrderAndKeepsTheElements) {
 }
 
 TEST_F(ValueHelpersTest, ChancesPickByWeightAndNeverAZeroChance) {
-    std::map<int, int> picks;
-    const int draws = 4000;
-    for (int i = 0; i < draws; ++i) ++picks[HelperFunctions::GetRandomIDFromChances({1, 0, 3})];
-    EXPECT_EQ(picks.count(1), 0u);
-    EXPECT_NEAR(picks[0], draws / 4, draws / 20);
-    EXPECT_GE(picks[0] + picks[2], draws - 1) << "a draw exactly on the total is the only miss";
-
+    // Chances 1, 0, 3: a draw in [0, 1) picks 0, one in [1, 4) picks 2; the draw is in [0, 4].
+    const struct {
+        float draw;
+        int id;
+    } cases[] = {{0, 0}, {0.999f, 0}, {1, 2}, {3.999f, 2}, {4, -1}};  // exactly on the total: no pick
+    for (const auto& c : cases) {
+        Random::QueueFloatDraws({c.draw});
+        EXPECT_EQ(HelperFunctions::GetRandomIDFromChances({1, 0, 3}), c.id) << c.draw;
+    }
     EXPECT_EQ(HelperFunctions::GetRandomIDFromChances({}), -1);
     EXPECT_EQ(HelperFunctions::GetRandomIDFromChances({0, 0}), -1);
 }

@@ -125,6 +125,49 @@ TEST_F(FrameTest, RandomRangesKeepTheirBounds) {
     EXPECT_EQ(Random::Range(5, 5), 5);
 }
 
+TEST_F(FrameTest, QueuedDrawsComeOutInOrderBeforeTheGenerator) {
+    // The draws the generator would have given, for comparison after the queue runs dry.
+    const int nextInt = Random::Range(0, 100);
+    const float nextFloat = Random::Range(0.0f, 1.0f);
+    RestartEngine();
+
+    Random::QueueIntDraws({4, 0});
+    Random::QueueFloatDraws({0.25f, 1.0f, -0.5f, 0.0f, 0.5f});
+    EXPECT_EQ(Random::QueuedDraws(), 7u);
+    EXPECT_EQ(Random::Range(5, 5), 5) << "nothing to draw, nothing taken";
+    EXPECT_EQ(Random::Range(0, 5), 4);
+    EXPECT_FLOAT_EQ(Random::value(), 0.25f);
+    EXPECT_FLOAT_EQ(Random::Range(0.0f, 1.0f), 1.0f) << "the upper end is a value a float draw can give";
+    EXPECT_EQ(Random::insideUnitSphere(), (Vector3{-0.5f, 0.0f, 0.5f}));
+    EXPECT_EQ(Random::Range(-3, 3), 0);
+    EXPECT_EQ(Random::QueuedDraws(), 0u);
+    EXPECT_EQ(Random::Range(0, 100), nextInt) << "the queue left the generator untouched";
+    EXPECT_FLOAT_EQ(Random::Range(0.0f, 1.0f), nextFloat);
+}
+
+TEST_F(FrameTest, AQueuedDrawOutsideTheRangeIsClampedWithAnError) {
+    struct Case {
+        int queued, min, max, expected;
+    };
+    for (const Case& c : {Case{5, 0, 5, 4}, Case{-1, 0, 5, 0}, Case{7, 2, 3, 2}}) {
+        LogCapture log;
+        Random::QueueIntDraws({c.queued});
+        EXPECT_EQ(Random::Range(c.min, c.max), c.expected) << c.queued;
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    }
+    LogCapture log;
+    Random::QueueFloatDraws({2.0f});
+    EXPECT_FLOAT_EQ(Random::Range(-1.0f, 1.0f), 1.0f);
+    EXPECT_TRUE(log.Contains("outside"));
+}
+
+TEST_F(FrameTest, AFreshEngineDropsTheQueuedDraws) {
+    Random::QueueIntDraws({1, 2});
+    Random::QueueFloatDraws({0.5f});
+    RestartEngine();
+    EXPECT_EQ(Random::QueuedDraws(), 0u);
+}
+
 TEST_F(FrameTest, PointerInputLastsOneFrameForDownAndUp) {
     auto& in = Engine().input();
     in.PointerDown({100, 200});
