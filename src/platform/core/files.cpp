@@ -1,6 +1,7 @@
 #include "platform/core/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,13 +45,11 @@ std::optional<std::string> ReadAllText(const std::string& path) {
     return s.str();
 }
 
-bool WriteAllText(const std::string& path, std::string_view text) {
-    const std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Error("Could not write " + path + ": " + std::strerror(errno));
-        return false;
-    }
+std::optional<std::string> ReplaceFile(const std::string& path, std::string_view text) {
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return std::string(std::strerror(errno));
+    ::fchmod(fd, 0644);  // mkostemp makes it private to the owner; the file it replaces was not
     const char* data = text.data();
     std::size_t left = text.size();
     bool ok = true;
@@ -70,8 +69,7 @@ bool WriteAllText(const std::string& path, std::string_view text) {
     if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
         if (ok) savedErrno = errno;
         ::unlink(temp.c_str());
-        Log::Error("Could not write " + path + ": " + std::strerror(savedErrno));
-        return false;
+        return std::string(std::strerror(savedErrno));
     }
     // Make the rename itself durable.
     std::string dir = fs::path(path).parent_path().string();
@@ -80,7 +78,32 @@ bool WriteAllText(const std::string& path, std::string_view text) {
         ::fsync(dfd);
         ::close(dfd);
     }
-    return true;
+    return std::nullopt;
+}
+
+bool WriteAllText(const std::string& path, std::string_view text) {
+    const auto problem = ReplaceFile(path, text);
+    if (problem) Log::Error("Could not write " + path + ": " + *problem);
+    return !problem;
+}
+
+std::optional<std::string> NonFileAt(const std::string& path) {
+    std::error_code ec;
+    switch (fs::symlink_status(path, ec).type()) {
+        case fs::file_type::directory:
+            return "a folder";
+        case fs::file_type::fifo:
+            return "a pipe";
+        case fs::file_type::symlink:
+            return "a symbolic link";
+        case fs::file_type::socket:
+            return "a socket";
+        case fs::file_type::block:
+        case fs::file_type::character:
+            return "a device";
+        default:
+            return std::nullopt;
+    }
 }
 
 bool CreateDirectory(const std::string& path) {

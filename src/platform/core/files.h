@@ -17,9 +17,15 @@ bool DirectoryExists(const std::string& path);
 // Empty when the file is missing or unreadable.
 std::optional<std::string> ReadAllText(const std::string& path);
 // Replaces the file atomically: a temporary file beside it is written, flushed to disk and
-// renamed over the old one, so a crash leaves either the old or the new contents. False (with a
-// logged error) when it could not be written.
+// renamed over the old one, so a crash leaves either the old or the new contents. Each write has
+// a temporary of its own (path + ".tmp-" and six characters), so two processes saving one file
+// never write into each other's temporary. Nothing when written, else the reason it was not.
+std::optional<std::string> ReplaceFile(const std::string& path, std::string_view text);
+// ReplaceFile, with the reason logged: false (and one error line) when it could not be written.
 bool WriteAllText(const std::string& path, std::string_view text);
+// What stands at the path when it is neither free nor a plain file: "a folder", "a pipe", "a
+// symbolic link", "a socket" or "a device". Nothing when the path is free or holds a file.
+std::optional<std::string> NonFileAt(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
 bool CreateDirectory(const std::string& path);
 bool Delete(const std::string& path);

@@ -2,9 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <limits>
-#include <nlohmann/json.hpp>
-#include <stdexcept>
 
 #include "platform/core/files.h"
 #include "platform/core/log.h"
@@ -12,50 +9,10 @@
 namespace engine {
 namespace {
 
-// On disk: {"ints": {...}, "floats": {...}, "strings": {...}}.
-constexpr const char* kInts = "ints";
-constexpr const char* kFloats = "floats";
-constexpr const char* kStrings = "strings";
-
 std::string AsideName(const std::string& path) {
     std::string aside = path + ".corrupt";
     for (int n = 1; Files::Exists(aside); ++n) aside = path + ".corrupt" + std::to_string(n);
     return aside;
-}
-
-// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no surrogates,
-// nothing above U+10FFFF. The file is JSON, which cannot hold anything else.
-bool IsUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len = 0;
-        unsigned lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-        if (b >= 0xC2 && b <= 0xDF)
-            len = 2;
-        else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + len > text.size()) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            if (c < (k == 1 ? lo : 0x80) || c > (k == 1 ? hi : 0xBF)) return false;
-        }
-        i += len;
-    }
-    return true;
 }
 
 }  // namespace
@@ -63,47 +20,28 @@ bool IsUtf8(std::string_view text) {
 KeyValueStore::KeyValueStore(std::string filePath) : _path(std::move(filePath)) { Load(); }
 
 void KeyValueStore::Load() {
-    if (!Files::Exists(_path)) return;
-    std::string problem;
-    std::map<std::string, Value, std::less<>> loaded;
-    if (auto text = Files::ReadAllText(_path); !text) {
-        problem = "the file cannot be read";
-    } else {
-        try {
-            auto doc = nlohmann::json::parse(*text);
-            if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
-            for (auto& [section, entries] : doc.items()) {
-                if (section != kInts && section != kFloats && section != kStrings)
-                    throw std::runtime_error("unknown section \"" + section + "\"");
-                if (!entries.is_object()) throw std::runtime_error("section \"" + section + "\" is not an object");
-                for (auto& [key, v] : entries.items()) {
-                    const std::string where = "\"" + key + "\" in \"" + section + "\"";
-                    if (section == kInts) {
-                        if (!v.is_number_integer()) throw std::runtime_error(where + " is not a whole number");
-                        auto n = v.get<long long>();
-                        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-                            throw std::runtime_error(where + " is out of range");
-                        loaded[key] = static_cast<int>(n);
-                    } else if (section == kFloats) {
-                        if (!v.is_number()) throw std::runtime_error(where + " is not a number");
-                        loaded[key] = static_cast<float>(v.get<double>());
-                    } else {
-                        if (!v.is_string()) throw std::runtime_error(where + " is not a string");
-                        loaded[key] = v.get<std::string>();
-                    }
-                }
-            }
-        } catch (const std::exception& e) {
-            problem = e.what();
-        }
+    if (auto other = Files::NonFileAt(_path)) {
+        Log::Error("Key-value store " + _path + " is " + *other +
+                   ", not a file; starting from defaults and saving nothing until it is moved away");
+        _saveFailureLogged = true;
+        return;
     }
-    if (problem.empty()) {
-        _values = std::move(loaded);
+    if (!Files::Exists(_path)) return;
+    const auto text = Files::ReadAllText(_path);
+    store_file::ReadResult read;
+    if (text)
+        read = store_file::Read(*text);
+    else
+        read.corrupt = "the file cannot be read";
+    if (!read.corrupt) {
+        _values = std::move(read.values);
+        for (const std::string& refused : read.refused)
+            Log::Warning("Key-value store " + _path + ": " + refused + "; the key reads its default");
         return;
     }
     const std::string aside = AsideName(_path);
     const bool moved = Files::Move(_path, aside);
-    Log::Error("Key-value store " + _path + " is corrupt (" + problem + "); " +
+    Log::Error("Key-value store " + _path + " is corrupt (" + *read.corrupt + "); " +
                (moved ? "kept it as " + aside : std::string("could not move it aside")) +
                " and starting from defaults");
 }
@@ -130,8 +68,9 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view def)
 }
 
 void KeyValueStore::Set(std::string_view key, Value value) {
-    if (!IsUtf8(key)) {
-        Log::Warning("Key-value store: refused a key that is not valid UTF-8 text (\"" + std::string(key) + "\")");
+    if (!store_file::IsUtf8(key)) {
+        Log::Warning("Key-value store: refused a key that is not valid UTF-8 text (\"" + store_file::Printable(key) +
+                     "\")");
         return;
     }
     auto it = _values.find(key);
@@ -149,16 +88,17 @@ void KeyValueStore::SetInt(std::string_view key, int value) { Set(key, value); }
 
 void KeyValueStore::SetFloat(std::string_view key, float value) {
     if (!std::isfinite(value)) {
-        Log::Warning("Key-value store: refused to store a non-finite number under \"" + std::string(key) + "\"");
+        Log::Warning("Key-value store: refused to store a non-finite number under \"" + store_file::Printable(key) +
+                     "\"");
         return;
     }
     Set(key, value);
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-    if (!IsUtf8(value)) {
-        Log::Warning("Key-value store: refused to store text that is not valid UTF-8 under \"" + std::string(key) +
-                     "\"");
+    if (!store_file::IsUtf8(value)) {
+        Log::Warning("Key-value store: refused to store text that is not valid UTF-8 under \"" +
+                     store_file::Printable(key) + "\"");
         return;
     }
     Set(key, std::string(value));
@@ -181,31 +121,21 @@ void KeyValueStore::DeleteAll() {
 
 bool KeyValueStore::Save() {
     if (!_dirty) return true;
-    nlohmann::json doc = {
-        {kInts, nlohmann::json::object()}, {kFloats, nlohmann::json::object()}, {kStrings, nlohmann::json::object()}};
-    for (const auto& [key, value] : _values) {
-        if (const int* i = std::get_if<int>(&value))
-            doc[kInts][key] = *i;
-        else if (const float* f = std::get_if<float>(&value))
-            doc[kFloats][key] = *f;
-        else
-            doc[kStrings][key] = std::get<std::string>(value);
-    }
+    if (auto other = Files::NonFileAt(_path)) return SaveFailed(*other + " is in the way");
     const std::string folder = std::filesystem::path(_path).parent_path().string();
-    if (!folder.empty() && !Files::CreateDirectory(folder)) {
-        Log::Error("Key-value store: cannot create the folder " + folder);
-        return false;
-    }
-    std::string text;
-    try {
-        text = doc.dump(2) + "\n";
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error("Key-value store: cannot write " + _path + " (" + e.what() + ")");
-        return false;
-    }
-    if (!Files::WriteAllText(_path, text)) return false;
+    if (!folder.empty() && !Files::CreateDirectory(folder)) return SaveFailed("cannot create the folder " + folder);
+    if (auto problem = Files::ReplaceFile(_path, store_file::Write(_values))) return SaveFailed(*problem);
     _dirty = false;
+    _saveFailureLogged = false;
     return true;
+}
+
+bool KeyValueStore::SaveFailed(const std::string& reason) {
+    if (!_saveFailureLogged)
+        Log::Error("Key-value store: could not save " + _path + " (" + reason +
+                   "); the changes are kept for the next save");
+    _saveFailureLogged = true;
+    return false;
 }
 
 }  // namespace engine

@@ -2,17 +2,20 @@
 // Named ints, floats and strings kept across restarts. Writes are visible at once; the file is
 // written at save points (Save, and the engine's pause, quit, scene-load and autosave points).
 
-#include <map>
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "platform/core/internal/store_file.h"
 
 namespace engine {
 
 class KeyValueStore {
 public:
     // Reads the file if it exists. A file that cannot be read is reported in one log line, kept
-    // aside under another name and the store starts empty.
+    // aside under another name and the store starts empty. A value no key could hold (a whole
+    // number beyond 32 bits, a number beyond the float range) is left out with a warning naming
+    // its key, which then reads its default. Anything but a plain file at the path (a folder, a
+    // pipe, a link) is reported and left alone: the store starts empty and does not save over it.
     explicit KeyValueStore(std::string filePath);
 
     // A key holds one value of one kind; reading it as another kind gives the default.
@@ -27,20 +30,24 @@ public:
     void DeleteAll();
 
     // Writes the file when something changed since the last save. False when writing failed;
-    // the changes stay pending for the next save point.
+    // the changes stay pending for the next save point. A failure is logged once, in one line;
+    // further failures stay quiet until a save succeeds again.
     bool Save();
     bool HasUnsavedChanges() const { return _dirty; }
     const std::string& path() const { return _path; }
     std::size_t size() const { return _values.size(); }
 
 private:
-    using Value = std::variant<int, float, std::string>;
+    using Value = store_file::Value;
     void Load();
     void Set(std::string_view key, Value value);
+    // Logs the first of a run of failed saves.
+    bool SaveFailed(const std::string& reason);
 
     std::string _path;
-    std::map<std::string, Value, std::less<>> _values;
+    store_file::Values _values;
     bool _dirty = false;
+    bool _saveFailureLogged = false;
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "platform/core/files.h"
@@ -32,12 +35,34 @@ TEST_F(StoreTest, ValuesReadBackWithTheirKindAndDefaults) {
     EXPECT_FALSE(s.HasKey("Name"));
 }
 
-TEST_F(StoreTest, ValuesSurviveARestart) {
-    Engine().store().SetInt("IsSoundEnabled", 0);
-    Engine().store().SetFloat("TotalCoin", 3.4028235e38f);
+TEST_F(StoreTest, EveryValueTheStoreHoldsSurvivesARestart) {
+    using Ints = std::numeric_limits<int>;
+    using Floats = std::numeric_limits<float>;
+    const std::pair<const char*, int> ints[] = {
+        {"IsSoundEnabled", 0}, {"Lowest", Ints::min()}, {"Highest", Ints::max()}};
+    const std::pair<const char*, float> floats[] = {{"TotalCoin", Floats::max()}, {"Most negative", -Floats::max()},
+                                                    {"Smallest", Floats::min()},  {"Tiniest", Floats::denorm_min()},
+                                                    {"Minus zero", -0.0f},        {"Third", 1.0f / 3.0f}};
+    const std::pair<std::string, std::string> strings[] = {{"Quote \" and \\", "line\nbreak\ttab"},
+                                                           {std::string("nul\0key", 7), std::string("a\0b", 3)},
+                                                           {"caf\xc3\xa9", "\xf0\x9f\x98\x80"},
+                                                           {"", "empty key"}};
+    auto& s = Engine().store();
+    for (auto [key, v] : ints) s.SetInt(key, v);
+    for (auto [key, v] : floats) s.SetFloat(key, v);
+    for (const auto& [key, v] : strings) s.SetString(key, v);
+    ASSERT_TRUE(s.Save());
+    LogCapture log;
     RestartEngine();
-    EXPECT_EQ(Engine().store().GetInt("IsSoundEnabled", 1), 0);
-    EXPECT_EQ(Engine().store().GetFloat("TotalCoin"), 3.4028235e38f);
+    auto& back = Engine().store();
+    EXPECT_EQ(back.size(), std::size(ints) + std::size(floats) + std::size(strings));
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].message;
+    for (auto [key, v] : ints) EXPECT_EQ(back.GetInt(key, 1), v) << key;
+    for (auto [key, v] : floats) {
+        EXPECT_EQ(back.GetFloat(key, 1), v) << key;
+        EXPECT_EQ(std::signbit(back.GetFloat(key, 1)), std::signbit(v)) << key;
+    }
+    for (const auto& [key, v] : strings) EXPECT_EQ(back.GetString(key), v) << key;
 }
 
 TEST_F(StoreTest, SavePointsWriteTheFile) {
@@ -72,12 +97,14 @@ TEST_F(StoreTest, ASaveReplacesTheFileWholeAndLeavesNoTemporary) {
     ASSERT_TRUE(Engine().store().Save());
     Engine().store().SetInt("A", 2);
     ASSERT_TRUE(Engine().store().Save());
-    EXPECT_FALSE(Files::Exists(StorePath() + ".tmp"));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(DataPath())) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"prefs.json"});
     auto text = Files::ReadAllText(StorePath());
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("\"A\": 2"), std::string::npos);
     // A temporary left behind by a crash mid-save does not disturb the next start.
-    ASSERT_TRUE(Files::WriteAllText(StorePath() + ".tmp", "{ torn"));
+    ASSERT_TRUE(Files::WriteAllText(StorePath() + ".tmp-Ab12Cd", "{ torn"));
     RestartEngine();
     EXPECT_EQ(Engine().store().GetInt("A"), 2);
 }
@@ -87,7 +114,10 @@ TEST_F(StoreTest, ACorruptFileIsReportedKeptAsideAndTheGameStartsFromDefaults) {
         {"{ \"ints\": { \"A\": 1 ", "syntax"},
         {"[1, 2]", "top level is not an object"},
         {"{\"ints\": {\"A\": \"x\"}}", "\"A\" in \"ints\" is not a whole number"},
-        {"{\"ints\": {\"A\": 99999999999}}", "out of range"},
+        {"{\"ints\": {\"A\": [1]}}", "\"A\" in \"ints\" is not a whole number but a list"},
+        {"{\"floats\": {\"A\": true}}", "\"A\" in \"floats\" is not a number"},
+        {"{\"ints\": {\"A\": 2.5}}", "is not a whole number"},
+        {"{\"strings\": 3}", "section \"strings\" is not an object"},
         {"{\"colours\": {}}", "unknown section"},
     };
     for (auto [content, reason] : cases) {
