@@ -166,6 +166,22 @@ TEST_F(GameManagerTest, EveryEventOfALevelCarriesItsNumber) {
     EXPECT_EQ(engine::Publisher::Calls()[1].level, 3);  // game started, after the interstitial
 }
 
+TEST_F(GameManagerTest, AnalyticsReportTheLevelBeingPlayedAsAWholeNumber) {
+    struct Case {
+        int stored;
+        std::string level;
+    };
+    for (const Case& c : {Case{0, "Level 1"}, Case{-5, "Level 1"}, Case{16777217, "Level 16777217"},
+                          Case{2147483647, "Level 2147483647"}}) {
+        SCOPED_TRACE(c.stored);
+        RestartEngine();
+        shell_testing::RegisterShell(Engine());
+        Engine().store().SetInt(Players::Stores::PlayerLevelStore::CurrentLevelKey, c.stored);
+        StartToMenu();
+        EXPECT_EQ(EventNames(), (Strings{c.level + ":Start", c.level + " Started"}));
+    }
+}
+
 TEST_F(GameManagerTest, NextLevelLoadsWithoutChangingTheState) {
     StartToMenu();
     Game().SetLevelComplete();
@@ -217,8 +233,10 @@ TEST_F(GameManagerWithoutAnalyticsTest, AFailedAppEventsStartIsLoggedAndItsEvent
     EXPECT_EQ(engine::AnalyticsLog::Count("Level 1"), 1);  // the progression SDK still reports
 }
 
-TEST(CanvasGrupHelperTest, AnItemOutsideTheListClosesEveryItem) {
-    engine::Engine e;
+class CanvasGrupHelperTest : public testing_support::EngineTest {};
+
+TEST_F(CanvasGrupHelperTest, AnItemOutsideTheListClosesEveryItem) {
+    engine::Engine& e = Engine();
     auto make = [&](const char* name) {
         auto& go = e.CreateObject(name);
         go.AddComponent<engine::CanvasGroup>();

@@ -103,7 +103,7 @@ TEST_F(LevelFlowTest, NextLevelAdvancesTheStoredNumber) {
     Engine().store().SetInt(PlayerLevelStore::CurrentLevelKey, 3);
     PlayerLevelStore::SetNextLevel();
     EXPECT_EQ(Engine().store().GetInt(PlayerLevelStore::CurrentLevelKey), 4);
-    EXPECT_FLOAT_EQ(LevelManager::GetGameLevel(), 4.0f);
+    EXPECT_EQ(LevelManager::GetGameLevel(), 4);
 }
 
 TEST_F(LevelFlowTest, ARandomRepeatOfTheLastSceneIsDrawnAgainOnce) {

@@ -66,10 +66,11 @@ TEST_F(ScreensTest, EnteringGameShowsTheStoredLevel) {
     GameManager::Instance->SetGame();
     EXPECT_EQ(Engine().Find("Level")->GetComponent<engine::TextLabel>()->text(), "LEVEL 12");
     struct Case {
-        float level;
+        int level;
         std::string text;
     };
-    for (const Case& c : {Case{3, "LEVEL 3"}, Case{1, "LEVEL 1"}, Case{2.5f, "LEVEL 2.5"}})
+    for (const Case& c : {Case{3, "LEVEL 3"}, Case{1, "LEVEL 1"}, Case{16777217, "LEVEL 16777217"},
+                          Case{2147483647, "LEVEL 2147483647"}})
         EXPECT_EQ(GameCanvasManager::LevelText(c.level), c.text);
 }
 

@@ -54,7 +54,7 @@ void AppEventAnalyticsHelper::LevelFail(int level) { LogLevelEvent(level, "Faile
 
 void AnalyticsHelper::Start() { progressionAnalyticsHelper.Initialize(); }
 
-int AnalyticsHelper::CurrentLevel() const { return static_cast<int>(Managers::LevelManager::GetGameLevel()); }
+int AnalyticsHelper::CurrentLevel() const { return Managers::LevelManager::GetGameLevel(); }
 
 void AnalyticsHelper::SetMajorEvents(Managers::AnalyticsStart currentEvent) {
     const int level = CurrentLevel();

@@ -44,7 +44,7 @@ public:
 
     // Reports the event with the current level to both adapters.
     void SetMajorEvents(Managers::AnalyticsStart currentEvent);
-    // The stored level number.
+    // The level being played (LevelManager::GetGameLevel).
     int CurrentLevel() const;
 
 protected:

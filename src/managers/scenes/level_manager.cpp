@@ -1,5 +1,6 @@
 #include "managers/scenes/level_manager.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "foundation/data/data_stores.h"
@@ -41,7 +42,7 @@ void LevelManager::LoadScene() {
     LoadLoaderFor(scene);
 }
 
-float LevelManager::GetGameLevel() { return static_cast<float>(Players::Stores::PlayerLevelStore::GetCurrentLevel()); }
+int LevelManager::GetGameLevel() { return std::max(1, Players::Stores::PlayerLevelStore::GetCurrentLevel()); }
 
 void LevelManager::LoadLoaderFor(const std::string& requestedScene) {
     if (!CanLoad) return;

@@ -29,8 +29,8 @@ public:
 
     // Loads the scene of the stored level (a random one beyond the list) through the loading scene.
     void LoadScene();
-    // The stored level number.
-    static float GetGameLevel();
+    // The level being played: the stored level number, 1 when it is below 1 (as LoadScene plays it).
+    static int GetGameLevel();
     // Goes to the loading scene, which then loads requestedScene; ignored while a load is under way.
     void LoadLoaderFor(const std::string& requestedScene);
     // One draw, redrawn once when it repeats the last choice. Empty when there are no scenes.

@@ -1,6 +1,6 @@
 #include "managers/screens/game_canvas_manager.h"
 
-#include <charconv>
+#include <string>
 
 #include "managers/game/game_manager.h"
 #include "managers/scenes/level_manager.h"
@@ -8,11 +8,7 @@
 
 namespace UI::CanvasManagers {
 
-std::string GameCanvasManager::LevelText(float level) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, level);
-    return "LEVEL " + std::string(buffer, result.ptr);
-}
+std::string GameCanvasManager::LevelText(int level) { return "LEVEL " + std::to_string(level); }
 
 void GameCanvasManager::ShowLevel() {
     if (level) level->SetText(LevelText(Managers::LevelManager::GetGameLevel()));

@@ -21,10 +21,10 @@ public:
     engine::Handle<engine::TextLabel> level;
     engine::Handle<engine::RectTransform> levelRec;  // the label's rectangle, for the layout
 
-    // The label becomes "LEVEL " and the stored level in the shortest general form ("LEVEL 3").
+    // The label becomes "LEVEL " and the level being played ("LEVEL 3").
     void ShowLevel();
-    // "LEVEL " followed by `level` in the shortest form that reads back as the same number.
-    static std::string LevelText(float level);
+    // "LEVEL " followed by `level`.
+    static std::string LevelText(int level);
 
 protected:
     void OnEnable() override;

@@ -35,14 +35,24 @@ const char* StatusName(ProgressionStatus status) {
     return "?";
 }
 
+// True when the file has text whose last line has no line end (cut short, or written by hand).
+bool EndsWithoutNewline(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return false;
+    in.seekg(-1, std::ios::end);
+    char last = '\n';
+    return in.get(last) && last != '\n';
+}
+
 void Append(const AnalyticsEvent& event) {
     AnalyticsState& s = State();
     const std::string path = AnalyticsLog::FilePath();
     if (path.empty()) return;
-    const std::string line = event.ToJson().dump() + "\n";
+    std::string line = event.ToJson().dump() + "\n";
     bool ok =
         Files::DirectoryExists(Files::PersistentDataPath()) || Files::CreateDirectory(Files::PersistentDataPath());
     if (ok) {
+        if (EndsWithoutNewline(path)) line.insert(0, "\n");
         std::ofstream out(path, std::ios::binary | std::ios::app);
         ok = out && (out << line) && out.flush();
     }

@@ -61,11 +61,24 @@ TEST_F(AnalyticsTest, EventsAreKeptInMemoryAndAppendedAsJsonLines) {
 TEST_F(AnalyticsTest, TheFileGrowsAcrossRunsWhileMemoryStartsEmpty) {
     ProgressionAnalytics::Initialize();
     ProgressionAnalytics::NewProgressionEvent(ProgressionStatus::Complete, "Level 1");
+    ASSERT_EQ(AnalyticsLog::Events().size(), 2u);
+    ASSERT_EQ(FileLines().size(), 2u);
     RestartEngine();
     EXPECT_TRUE(AnalyticsLog::Events().empty());
     EXPECT_FALSE(ProgressionAnalytics::IsInitialized());
     ProgressionAnalytics::Initialize();
     EXPECT_EQ(FileLines().size(), 3u);
+}
+
+TEST_F(AnalyticsTest, AnEventAfterALastLineWithoutItsEndStartsOnALineOfItsOwn) {
+    ASSERT_TRUE(Files::WriteAllText(FilePath(), "{\"sdk\":\"progression\",\"type\":\"initialize\"}"));
+    ProgressionAnalytics::Initialize();
+    ProgressionAnalytics::NewProgressionEvent(ProgressionStatus::Start, "Level 1");
+    const auto lines = FileLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["type"], "initialize");
+    EXPECT_EQ(lines[1]["type"], "initialize");
+    EXPECT_EQ(lines[2]["name"], "Level 1");
 }
 
 TEST_F(AnalyticsTest, EventsBeforeInitialisationAreDroppedWithAWarning) {

@@ -69,6 +69,7 @@ TEST_F(HapticsTest, TheVibratorRefusesDurationsThatAreNotPositive) {
 
 TEST_F(HapticsTest, TheRecordStartsEmptyWithEveryEngine) {
     Haptics::MediumImpact();
+    ASSERT_EQ(Haptics::Count(HapticKind::MediumImpact), 1);
     RestartEngine();
     EXPECT_TRUE(Haptics::Events().empty());
 }

@@ -228,6 +228,8 @@ TEST_F(PublisherTest, EverythingStartsAfreshWithEveryEngine) {
     Publisher::Settings().interstitialSeconds = 5.0f;
     bool called = false;
     Publisher::ShowInterstitial([&] { called = true; });
+    ASSERT_TRUE(Publisher::IsShowingAd());
+    ASSERT_EQ(Publisher::Count(PublisherCall::Interstitial), 1);
     RestartEngine();
     EXPECT_FALSE(Publisher::IsShowingAd());
     EXPECT_TRUE(Publisher::Calls().empty());
