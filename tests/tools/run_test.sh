@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# tools/run as a user meets it: a relative --data folder is taken from where the command is run,
+# and a failing build shows its output. The build steps are stood in for by a fake cmake, so
+# the test runs the game already built and never touches the build tree.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/bin" "$work/user"
+cat >"$work/bin/cmake" <<'FAKE'
+#!/bin/sh
+if [ -n "${FAKE_BUILD_ERROR:-}" ]; then
+  echo "$FAKE_BUILD_ERROR"
+  exit 1
+fi
+exit 0
+FAKE
+chmod +x "$work/bin/cmake"
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+cd "$work/user"
+PATH="$work/bin:$PATH" "$root/tools/run" --data saves --frames 300 >"$work/out" 2>&1
+status=$?
+[ $status -eq 0 ] || fail "--data saves: exit $status"
+[ -f "$work/user/saves/analytics.jsonl" ] || fail "--data saves: no analytics file in the caller's folder"
+[ -e "$root/saves" ] && fail "--data saves: a data folder was made in the repository"
+# The joined form reaches the game with the caller's folder too, whether or not it takes it.
+PATH="$work/bin:$PATH" "$root/tools/run" --data=saves --frames 300 >"$work/out" 2>&1
+grep -q -- "$work/user/saves" "$work/out" || fail "--data=saves: the game did not get $work/user/saves"
+rm -rf "$root/saves"
+
+PATH="$work/bin:$PATH" FAKE_BUILD_ERROR="engine.cpp:12: error: broken on purpose" "$root/tools/run" >"$work/out" 2>&1
+status=$?
+[ $status -ne 0 ] || fail "a failed build exits 0"
+grep -q "engine.cpp:12: error: broken on purpose" "$work/out" || fail "the build's output is not shown"
+
+[ $failures -eq 0 ] && echo "tools/run: all checks passed"
+exit $((failures > 0))
