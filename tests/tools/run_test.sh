@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# tools/run as a user meets it: a relative --data folder is taken from where the command is run,
-# and a failing build shows its output. The build steps are stood in for by a fake cmake, so
+# tools/run as a user meets it: a relative --data folder or level file is taken from where the
+# command is run, and a failing build shows its output. The build steps are stood in for by a fake cmake, so
 # the test runs the game already built and never touches the build tree.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -25,9 +25,18 @@ status=$?
 [ $status -eq 0 ] || fail "--data saves: exit $status"
 [ -f "$work/user/saves/analytics.jsonl" ] || fail "--data saves: no analytics file in the caller's folder"
 [ -e "$root/saves" ] && fail "--data saves: a data folder was made in the repository"
-# The joined form reaches the game with the caller's folder too, whether or not it takes it.
+rm -rf "$work/user/saves"
 PATH="$work/bin:$PATH" "$root/tools/run" --data=saves --frames 300 >"$work/out" 2>&1
-grep -q -- "$work/user/saves" "$work/out" || fail "--data=saves: the game did not get $work/user/saves"
+status=$?
+[ $status -eq 0 ] || fail "--data=saves: exit $status"
+[ -f "$work/user/saves/analytics.jsonl" ] || fail "--data=saves: no analytics file in the caller's folder"
+# A level file is the caller's too; a level name stays a name.
+cp "$root/levels/Level2.json" "$work/user/mine.json"
+for level in mine.json Level2; do
+  PATH="$work/bin:$PATH" "$root/tools/run" --data saves --level "$level" --frames 300 >"$work/out" 2>&1
+  status=$?
+  [ $status -eq 0 ] || fail "--level $level: exit $status: $(tail -n 3 "$work/out")"
+done
 rm -rf "$root/saves"
 
 PATH="$work/bin:$PATH" FAKE_BUILD_ERROR="engine.cpp:12: error: broken on purpose" "$root/tools/run" >"$work/out" 2>&1

@@ -110,8 +110,8 @@ TEST_F(DataStoreTest, TheTestSceneToolsRepairABrokenConfiguration) {
     };
     const Case cases[] = {
         {"set",
-         [] { EditorConfigManager::SetTestScene("Level1", "levels/level-1.json"); },
-         {"Level1", "levels/level-1.json"},
+         [] { EditorConfigManager::SetTestScene("Level1", "levels/Level1.json"); },
+         {"Level1", "levels/Level1.json"},
          true},
         {"clear", [] { EditorConfigManager::ClearTestScene(); }, {}, true},
         {"get", [] { EXPECT_EQ(EditorConfigManager::GetTestScene(), Scene{}); }, {}, false},
@@ -134,13 +134,13 @@ TEST_F(DataStoreTest, TheTestSceneToolsRepairABrokenConfiguration) {
 TEST_F(DataStoreTest, TestSceneSettingLifecycle) {
     EXPECT_EQ(EditorConfigManager::GetTestScene(), (std::pair<std::string, std::string>{}));
     engine::LogCapture log;
-    EditorConfigManager::SetTestScene("Level3", "levels/level-3.json");
+    EditorConfigManager::SetTestScene("Level3", "levels/Level3.json");
     EXPECT_TRUE(log.Contains("Setting test scene to Level3"));
     EXPECT_EQ(EditorConfigManager::GetTestScene(),
-              (std::pair<std::string, std::string>{"Level3", "levels/level-3.json"}));
+              (std::pair<std::string, std::string>{"Level3", "levels/Level3.json"}));
     auto text = ResourceDataStore::GetData("JsonData/EditorConfig.json");
     ASSERT_TRUE(text);
-    EXPECT_EQ(*text, R"({"TestSceneName":"Level3","TestScenePath":"levels/level-3.json"})");
+    EXPECT_EQ(*text, R"({"TestSceneName":"Level3","TestScenePath":"levels/Level3.json"})");
     EditorConfigManager::ClearTestScene();
     EXPECT_TRUE(JsonDataStore::Exists("EditorConfig"));
     EXPECT_EQ(EditorConfigManager::GetTestScene(), (std::pair<std::string, std::string>{}));
