@@ -3,6 +3,9 @@
 #include "levels/app_scenes.h"
 #include "managers/managers_kinds.h"
 #include "platform/level/kinds.h"
+#include "props/props_kinds.h"
+#include "upgrades/upgrades_templates.h"
+#include "workers/workers_templates.h"
 
 namespace Levels {
 
@@ -10,6 +13,9 @@ void RegisterGameKinds(engine::level::Kinds& kinds) {
     Managers::RegisterKinds(kinds);
     RegisterMainSceneKinds(kinds);
     RegisterLevelKinds(kinds);
+    UpgradesTemplates::RegisterKinds(kinds);
+    WorkersTemplates::RegisterKinds(kinds);
+    Props::RegisterKinds(kinds);
 }
 
 engine::level::Kinds& GameKinds(engine::Engine& engine) {

@@ -116,7 +116,9 @@ void Engine::SetApplicationPause(bool paused) {
             if (c->_awoken && !c->_destroying) all.emplace_back(c.get());
     for (auto& h : all)
         if (Component* c = h.get()) Guard("OnApplicationPause", c, [&] { c->OnApplicationPause(paused); });
-    if (paused && _store) _store->Save();
+    if (!paused) return;
+    NotifySavePoint();
+    if (_store) _store->Save();
 }
 
 void Engine::Quit() {
@@ -127,6 +129,7 @@ void Engine::Quit() {
             if (c->_awoken && !c->_destroying) all.emplace_back(c.get());
     for (auto& h : all)
         if (Component* c = h.get()) Guard("OnApplicationQuit", c, [&] { c->OnApplicationQuit(); });
+    NotifySavePoint();
     if (_store) _store->Save();
 }
 

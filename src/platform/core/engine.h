@@ -124,6 +124,10 @@ public:
     // Told after each scene load, once the new scene's objects have had Awake and OnEnable,
     // until the token goes.
     Subscription AddSceneLoadedListener(std::function<void(Scene&)> listener);
+    // Told at each of the store's save points (pause, quit, before a scene load tears the old
+    // scene down, the autosave) just before the store writes, so that a file kept in step with
+    // the store is written first; until the token goes.
+    Subscription AddSavePointListener(std::function<void()> listener);
 
     // --- Time -----------------------------------------------------------------------------
     // One frame of `deltaTime` real seconds (scaled by the time scale).
@@ -191,6 +195,7 @@ private:
     void FlushDestroyed();
     void PerformLoad(int index);
     void AdvanceLoads();
+    void NotifySavePoint();
     void FixedStepOnce();
     void RunStage(FrameStage stage);
     EngineService& AddService(std::size_t slot, std::unique_ptr<EngineService> service);
@@ -225,6 +230,7 @@ private:
     std::vector<SceneEntry> _sceneTable;
     std::optional<PendingLoad> _pendingLoad;
     SubscriberList<Scene&> _sceneLoaded;
+    SubscriberList<> _savePoint;
 
     HookList _hooks[3];
     std::vector<Handle<Component>> _startQueue;

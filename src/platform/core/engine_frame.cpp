@@ -55,6 +55,7 @@ void Engine::Step(float deltaTime) {
     // 9. Autosave of a changed store, at most every few seconds of play.
     _sinceAutosave += deltaTime;
     if (_store && _store->HasUnsavedChanges() && _sinceAutosave >= _settings.storeAutosaveSeconds) {
+        NotifySavePoint();
         _store->Save();
         _sinceAutosave = 0;
     }

@@ -96,6 +96,7 @@ void Engine::PerformLoad(int index) {
     } clearFlag{_performingLoad};
     Scene& old = *_activeScene;
     ForEachService("OnSceneUnloading", [&](EngineService& s) { s.OnSceneUnloading(old); });
+    NotifySavePoint();  // while the old scene still stands
     FlushDestroyed();
     while (!old._roots.empty()) DestroyNow(old._roots.back()->gameObject());
     if (_store) _store->Save();  // after the teardown, so that what its hooks wrote goes too
@@ -125,6 +126,16 @@ void Engine::PerformLoad(int index) {
 
 Subscription Engine::AddSceneLoadedListener(std::function<void(Scene&)> listener) {
     return _sceneLoaded.Subscribe(std::move(listener));
+}
+
+Subscription Engine::AddSavePointListener(std::function<void()> listener) {
+    return _savePoint.Subscribe(std::move(listener));
+}
+
+void Engine::NotifySavePoint() {
+    ++_hookDepth;
+    _savePoint.InvokeGuarded("save-point listener", nullptr);
+    --_hookDepth;
 }
 
 }  // namespace engine

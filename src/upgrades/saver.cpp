@@ -1,0 +1,119 @@
+#include "upgrades/saver.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "foundation/helpers/helper_functions.h"
+#include "platform/core/files.h"
+#include "platform/core/log.h"
+#include "platform/level/kinds.h"
+
+namespace {
+
+constexpr const char* kStatusMember = "SavedObjectStatus";
+
+// The flags of a save file's text; throws std::runtime_error naming what is wrong.
+std::vector<bool> Parse(const std::string& text) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw std::runtime_error(std::string("not JSON: ") + e.what());
+    }
+    if (!doc.is_object()) throw std::runtime_error("the top level is not an object");
+    for (const auto& [member, value] : doc.items())
+        if (member != kStatusMember) throw std::runtime_error("unknown member \"" + member + "\"");
+    const auto it = doc.find(kStatusMember);
+    if (it == doc.end()) throw std::runtime_error(std::string("no \"") + kStatusMember + "\"");
+    if (!it->is_array()) throw std::runtime_error(std::string("\"") + kStatusMember + "\" is not an array");
+    std::vector<bool> flags;
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        if (!(*it)[i].is_boolean())
+            throw std::runtime_error("entry " + std::to_string(i) + " of \"" + kStatusMember +
+                                     "\" is not true or false");
+        flags.push_back((*it)[i].get<bool>());
+    }
+    return flags;
+}
+
+std::string AsideName(const std::string& path) {
+    std::string aside = path + ".corrupt";
+    for (int n = 1; engine::Files::Exists(aside); ++n) aside = path + ".corrupt" + std::to_string(n);
+    return aside;
+}
+
+}  // namespace
+
+std::string Saver::SavePath() { return engine::Files::PersistentDataPath() + kFileName; }
+
+std::string Saver::Serialize(const SaveWrapper& wrapper) {
+    nlohmann::json doc = nlohmann::json::object();
+    doc[kStatusMember] = nlohmann::json::array();
+    for (bool flag : wrapper.SavedObjectStatus) doc[kStatusMember].push_back(flag);
+    return doc.dump();
+}
+
+void Saver::Awake() { LoadList(); }
+
+void Saver::OnEnable() {
+    _savePoint = engine().AddSavePointListener([self = engine::Handle<Saver>(this)] {
+        if (self) self->SaveList();
+    });
+}
+
+void Saver::OnDisable() { _savePoint.Reset(); }
+
+void Saver::OnApplicationPause(bool paused) {
+    if (paused) SaveList();
+}
+
+void Saver::OnApplicationQuit() { SaveList(); }
+
+void Saver::LoadList() {
+    const std::string path = SavePath();
+    if (!engine::Files::Exists(path)) return;
+    std::string problem;
+    std::vector<bool> flags;
+    if (auto text = engine::Files::ReadAllText(path); !text) {
+        problem = "the file cannot be read";
+    } else {
+        try {
+            flags = Parse(*text);
+            _lastText = *text;
+        } catch (const std::exception& e) {
+            problem = e.what();
+        }
+    }
+    if (!problem.empty()) {
+        const std::string aside = AsideName(path);
+        const bool moved = engine::Files::Move(path, aside);
+        engine::Log::Error("Save file " + path + " is corrupt (" + problem + "); " +
+                               (moved ? "kept it as " + aside : std::string("could not move it aside")) +
+                               " and the level starts as placed",
+                           &gameObject());
+        return;
+    }
+    SaveWrapperObj = SaveWrapper{std::move(flags)};
+    const std::size_t covered = std::min(ObjectsToSave.size(), SaveWrapperObj.SavedObjectStatus.size());
+    for (std::size_t i = 0; i < covered; ++i)
+        if (engine::GameObject* go = ObjectsToSave[i].get()) go->SetActive(SaveWrapperObj.SavedObjectStatus[i]);
+}
+
+void Saver::SaveList() { SaveList({}); }
+
+void Saver::SaveList(const std::vector<engine::Handle<engine::GameObject>>& switchingOff) {
+    SaveWrapperObj.SavedObjectStatus.clear();
+    for (const auto& handle : ObjectsToSave) {
+        const engine::GameObject* go = handle.get();
+        const bool goingOff = go && std::find(switchingOff.begin(), switchingOff.end(), handle) != switchingOff.end();
+        SaveWrapperObj.SavedObjectStatus.push_back(go && go->activeSelf() && !goingOff);
+    }
+    std::string text = Serialize(SaveWrapperObj);
+    if (text == _lastText) return;
+    if (engine::Files::WriteAllText(SavePath(), text)) _lastText = std::move(text);
+}
+
+void Saver::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<Saver>("Saver").Field("ObjectsToSave", &Saver::ObjectsToSave);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The level's save of which objects are switched on: the own active flag of every object of
+// ObjectsToSave, in list order, in the file "/Save.json" of the persistent data folder, as
+// {"SavedObjectStatus":[true,false,...]}.
+//
+// Loaded once, when the component is first active (before any object's first frame): each object
+// that the saved list covers is switched on or off as saved; objects beyond its end keep their
+// editor state. No file restores nothing. A file that cannot be read, is not JSON or is not of
+// that shape is reported in one line naming it, kept aside as "Save.json.corrupt" and nothing is
+// restored.
+//
+// Written whole and atomically (a temporary file renamed over the old one) on a pause, on quit,
+// at each of the key-value store's save points (just before the store writes) and whenever a
+// purchase completes, so that after a crash at any moment the stored prices and the switched
+// objects agree. A write that would not change the file is skipped.
+
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
+
+class Saver : public engine::Component {
+public:
+    struct SaveWrapper {
+        std::vector<bool> SavedObjectStatus;
+    };
+
+    static constexpr const char* kFileName = "/Save.json";
+
+    std::vector<engine::Handle<engine::GameObject>> ObjectsToSave;
+    SaveWrapper SaveWrapperObj;
+
+    Saver() = default;
+    // A copy takes the editor list; it loads when it wakes.
+    Saver(const Saver& other) : Component(other), ObjectsToSave(other.ObjectsToSave) {}
+
+    void SaveList();
+    // The same, counting the objects of `switchingOff` as off already (objects that a purchase
+    // has just begun to shrink away).
+    void SaveList(const std::vector<engine::Handle<engine::GameObject>>& switchingOff);
+    void LoadList();
+
+    // The save file of the running engine.
+    static std::string SavePath();
+    // The file's text for a list of flags.
+    static std::string Serialize(const SaveWrapper& wrapper);
+
+    static void RegisterKind(engine::level::Kinds& kinds);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+private:
+    std::string _lastText;  // what the file holds, as last read or written
+    engine::Subscription _savePoint;
+};

@@ -1,0 +1,38 @@
+#include "workers/cotton_worker.h"
+
+#include "platform/level/kinds.h"
+#include "workers/worker_targets.h"
+
+CottonPlant* CottonWorker::GetClosestAvailableTarget() const {
+    const CottonField* field = Field.get();
+    return ClosestActiveSource(GridSources<CottonPlant>(field ? field->CottonPlantGrid.get() : nullptr),
+                               transform().position());
+}
+
+void CottonWorker::Awake() {
+    WorkerController::Awake();
+    if (engine::Animator* animator = Animator.get())
+        for (WorkerHarvestStateBehaviour* hook : animator->GetBehaviours<WorkerHarvestStateBehaviour>())
+            hook->Worker = this;
+}
+
+void CottonWorker::Update() {
+    Work(
+        TargetCottonPlant, [this] { return GetClosestAvailableTarget(); }, StackLimit);
+}
+
+void CottonWorker::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<CottonWorker>("CottonWorker")
+        .Field("MovementSpeed", &CottonWorker::MovementSpeed, engine::level::Range{0, 100})
+        .Field("SpeedMultiplier", &CottonWorker::SpeedMultiplier, engine::level::Range{0, 10})
+        .Field("ResourceDeliverDelay", &CottonWorker::ResourceDeliverDelay, engine::level::Range{0, 3600})
+        .Field("StackLimit", &CottonWorker::StackLimit, engine::level::Range{0, 1000})
+        .Field("Scythe", &CottonWorker::Scythe)
+        .Field("CollectorCollider", &CottonWorker::CollectorCollider)
+        .Field("ResourceStackController", &CottonWorker::ResourceStackController)
+        .Field("RendererList", &CottonWorker::RendererList);
+}
+
+void CottonCollector::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<CottonCollector>("CottonCollector").Field("WorkerController", &CottonCollector::WorkerController);
+}

@@ -1,0 +1,37 @@
+#include "workers/iron_worker.h"
+
+#include "platform/level/kinds.h"
+#include "workers/worker_targets.h"
+
+IronMine* IronWorker::GetClosestAvailableTarget() const {
+    const IronField* field = Field.get();
+    return ClosestActiveSource(GridSources<IronMine>(field ? field->IronMineGrid.get() : nullptr),
+                               transform().position());
+}
+
+void IronWorker::Awake() {
+    WorkerController::Awake();
+    if (engine::Animator* animator = Animator.get())
+        for (WorkerMineStateBehaviour* hook : animator->GetBehaviours<WorkerMineStateBehaviour>()) hook->Worker = this;
+}
+
+void IronWorker::Update() {
+    Work(
+        TargetIronMine, [this] { return GetClosestAvailableTarget(); }, StackLimit);
+}
+
+void IronWorker::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<IronWorker>("IronWorker")
+        .Field("MovementSpeed", &IronWorker::MovementSpeed, engine::level::Range{0, 100})
+        .Field("SpeedMultiplier", &IronWorker::SpeedMultiplier, engine::level::Range{0, 10})
+        .Field("ResourceDeliverDelay", &IronWorker::ResourceDeliverDelay, engine::level::Range{0, 3600})
+        .Field("StackLimit", &IronWorker::StackLimit, engine::level::Range{0, 1000})
+        .Field("Pickaxe", &IronWorker::Pickaxe)
+        .Field("CollectorCollider", &IronWorker::CollectorCollider)
+        .Field("ResourceStackController", &IronWorker::ResourceStackController)
+        .Field("RendererList", &IronWorker::RendererList);
+}
+
+void IronCollector::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<IronCollector>("IronCollector").Field("WorkerController", &IronCollector::WorkerController);
+}
