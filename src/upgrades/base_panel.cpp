@@ -20,19 +20,23 @@ Players::PlayerController* CurrentController() {
 void BasePanel::OnTriggerEnter(engine::Collider& other) {
     if (!other.CompareTag("Player")) return;
     _panelTimer = 0;
-    engine::Tweens::To(_panelTimer, PanelOpenTime, PanelOpenTime).SetTarget(*this);
+    _timerTween.Kill();  // one wait per visit
+    _timerTween = engine::Tweens::To(_panelTimer, PanelOpenTime, PanelOpenTime).SetTarget(*this);
 }
 
 void BasePanel::OnTriggerStay(engine::Collider& other) {
     if (!other.CompareTag("Player")) return;
     if (_isPanelActive || _panelTimer < PanelOpenTime) return;
+    _timerTween.Kill();  // the wait is over; nothing may write the timer back up
     OpenPanel();
     _isPanelActive = true;
     _panelTimer = 0;
 }
 
 void BasePanel::OnTriggerExit(engine::Collider& other) {
-    if (other.CompareTag("Player")) ClosePanel();
+    if (!other.CompareTag("Player")) return;
+    _timerTween.Kill();
+    ClosePanel();
 }
 
 void BasePanel::OpenPanel() {

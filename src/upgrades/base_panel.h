@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/level/kinds_fwd.h"
 #include "platform/physics/trigger_listener.h"
+#include "platform/tween/tween.h"
 
 class BasePanel : public engine::Component, public engine::TriggerListener {
 public:
@@ -31,4 +32,5 @@ protected:
 private:
     float _panelTimer = 0;  // seconds, driven by a tween from 0 to PanelOpenTime
     bool _isPanelActive = false;
+    engine::Tween _timerTween;
 };

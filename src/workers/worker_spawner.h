@@ -217,11 +217,10 @@ private:
         }
         if (engine::Animator* animator = worker->Animator.get()) animator->SetTrigger(s_cheer);
         worker->EnableWorker();
-        const engine::Handle<Worker> hired(worker);
-        DelayInvoker::DODelay(kCheerTime, *worker, [self = engine::Handle<WorkerSpawner>(this), hired] {
-            if (!hired) return;
-            StartWorking(*hired);
-            if (self && self->_currentWorker == hired) self->_currentWorker = nullptr;
+        // No longer for hire from this moment, so that a second reward cannot hire it again.
+        _currentWorker = nullptr;
+        DelayInvoker::DODelay(kCheerTime, *worker, [hired = engine::Handle<Worker>(worker)] {
+            if (hired) StartWorking(*hired);
         });
         ++CurrentFieldIndex;
         engine::KeyValueStore& store = engine().store();
