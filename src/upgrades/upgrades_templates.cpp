@@ -1,6 +1,7 @@
 #include "upgrades/upgrades_templates.h"
 
 #include "platform/level/kinds.h"
+#include "platform/level/known_kinds.h"
 #include "platform/physics/collider.h"
 #include "platform/shapes/shapes.h"
 #include "platform/ui/graphic.h"
@@ -88,6 +89,11 @@ BasePanel& MakeBasePanel(engine::Engine& engine) {
 Saver& MakeSaver(engine::Engine& engine) { return engine.CreateTemplate("Saver").AddComponent<Saver>(); }
 
 void RegisterKinds(engine::level::Kinds& kinds) {
+    // The drawn parts that the panels refer to.
+    engine::level::EnsureKind<engine::Ring>(kinds, "Ring");
+    engine::level::EnsureKind<engine::FilledRectangle>(kinds, "FilledRectangle");
+    engine::level::EnsureKind<engine::DashedRectangle>(kinds, "DashedRectangle");
+    engine::level::EnsureKind<engine::SpriteDisplay>(kinds, "SpriteDisplay");
     GroundPanelUI::RegisterKind(kinds);
     PurchasePanelUI::RegisterKind(kinds);
     BasePanel::RegisterKind(kinds);

@@ -1,6 +1,7 @@
 #include "workers/cotton_worker.h"
 
 #include "platform/level/kinds.h"
+#include "platform/level/known_kinds.h"
 #include "workers/worker_targets.h"
 
 CottonPlant* CottonWorker::GetClosestAvailableTarget() const {
@@ -22,15 +23,16 @@ void CottonWorker::Update() {
 }
 
 void CottonWorker::RegisterKind(engine::level::Kinds& kinds) {
-    kinds.Register<CottonWorker>("CottonWorker")
-        .Field("MovementSpeed", &CottonWorker::MovementSpeed, engine::level::Range{0, 100})
+    auto kind = kinds.Register<CottonWorker>("CottonWorker");
+    kind.Field("MovementSpeed", &CottonWorker::MovementSpeed, engine::level::Range{0, 100})
         .Field("SpeedMultiplier", &CottonWorker::SpeedMultiplier, engine::level::Range{0, 10})
         .Field("ResourceDeliverDelay", &CottonWorker::ResourceDeliverDelay, engine::level::Range{0, 3600})
         .Field("StackLimit", &CottonWorker::StackLimit, engine::level::Range{0, 1000})
         .Field("Scythe", &CottonWorker::Scythe)
-        .Field("CollectorCollider", &CottonWorker::CollectorCollider)
-        .Field("ResourceStackController", &CottonWorker::ResourceStackController)
         .Field("RendererList", &CottonWorker::RendererList);
+    // The carried stack is the template's own; offered once stacks are a kind.
+    if (engine::level::IsKnown<StackController>(kinds))
+        kind.Field("ResourceStackController", &CottonWorker::ResourceStackController);
 }
 
 void CottonCollector::RegisterKind(engine::level::Kinds& kinds) {

@@ -1,6 +1,7 @@
 #include "workers/iron_worker.h"
 
 #include "platform/level/kinds.h"
+#include "platform/level/known_kinds.h"
 #include "workers/worker_targets.h"
 
 IronMine* IronWorker::GetClosestAvailableTarget() const {
@@ -21,15 +22,16 @@ void IronWorker::Update() {
 }
 
 void IronWorker::RegisterKind(engine::level::Kinds& kinds) {
-    kinds.Register<IronWorker>("IronWorker")
-        .Field("MovementSpeed", &IronWorker::MovementSpeed, engine::level::Range{0, 100})
+    auto kind = kinds.Register<IronWorker>("IronWorker");
+    kind.Field("MovementSpeed", &IronWorker::MovementSpeed, engine::level::Range{0, 100})
         .Field("SpeedMultiplier", &IronWorker::SpeedMultiplier, engine::level::Range{0, 10})
         .Field("ResourceDeliverDelay", &IronWorker::ResourceDeliverDelay, engine::level::Range{0, 3600})
         .Field("StackLimit", &IronWorker::StackLimit, engine::level::Range{0, 1000})
         .Field("Pickaxe", &IronWorker::Pickaxe)
-        .Field("CollectorCollider", &IronWorker::CollectorCollider)
-        .Field("ResourceStackController", &IronWorker::ResourceStackController)
         .Field("RendererList", &IronWorker::RendererList);
+    // The carried stack is the template's own; offered once stacks are a kind.
+    if (engine::level::IsKnown<StackController>(kinds))
+        kind.Field("ResourceStackController", &IronWorker::ResourceStackController);
 }
 
 void IronCollector::RegisterKind(engine::level::Kinds& kinds) {

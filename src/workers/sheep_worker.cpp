@@ -1,6 +1,7 @@
 #include "workers/sheep_worker.h"
 
 #include "platform/level/kinds.h"
+#include "platform/level/known_kinds.h"
 #include "workers/worker_targets.h"
 
 Sheep* SheepWorker::GetClosestAvailableTarget() const {
@@ -22,15 +23,16 @@ void SheepWorker::Update() {
 }
 
 void SheepWorker::RegisterKind(engine::level::Kinds& kinds) {
-    kinds.Register<SheepWorker>("SheepWorker")
-        .Field("MovementSpeed", &SheepWorker::MovementSpeed, engine::level::Range{0, 100})
+    auto kind = kinds.Register<SheepWorker>("SheepWorker");
+    kind.Field("MovementSpeed", &SheepWorker::MovementSpeed, engine::level::Range{0, 100})
         .Field("SpeedMultiplier", &SheepWorker::SpeedMultiplier, engine::level::Range{0, 10})
         .Field("ResourceDeliverDelay", &SheepWorker::ResourceDeliverDelay, engine::level::Range{0, 3600})
         .Field("StackLimit", &SheepWorker::StackLimit, engine::level::Range{0, 1000})
         .Field("Scissors", &SheepWorker::Scissors)
-        .Field("CollectorCollider", &SheepWorker::CollectorCollider)
-        .Field("ResourceStackController", &SheepWorker::ResourceStackController)
         .Field("RendererList", &SheepWorker::RendererList);
+    // The carried stack is the template's own; offered once stacks are a kind.
+    if (engine::level::IsKnown<StackController>(kinds))
+        kind.Field("ResourceStackController", &SheepWorker::ResourceStackController);
 }
 
 void SheepCollector::RegisterKind(engine::level::Kinds& kinds) {

@@ -92,10 +92,6 @@ protected:
             });
         LoadWorkers();
     }
-    void OnDestroy() override {
-        if (RewardedButton) RewardedButton->RemoveListener(_hireListener);
-        if (CloseButton) CloseButton->RemoveListener(_closeListener);
-    }
 
     void Update() override {
         const int fields = static_cast<int>(FieldList.size());
@@ -238,8 +234,8 @@ private:
 
     engine::Handle<Worker> _currentWorker;
     std::vector<engine::Handle<engine::GameObject>> _hiding;  // shrinking away now
-    engine::Button::ListenerId _hireListener = 0, _closeListener = 0;
-    float _enableTimer = 0;  // seconds of standing, within [0, EnableTimer]
+    engine::Subscription _hireListener, _closeListener;       // end with the spawner
+    float _enableTimer = 0;                                   // seconds of standing, within [0, EnableTimer]
     bool _isLocked = true;
     bool _isEnabled = false;  // the player stands on the point
     bool _isClosed = false;   // the player closed the hire button during this visit

@@ -5,6 +5,7 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/animator_controller.h"
 #include "platform/level/kinds.h"
+#include "platform/level/known_kinds.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/physics.h"
 #include "platform/rendering/renderer.h"
@@ -161,12 +162,12 @@ void BuildSpawnerKind(engine::Engine& engine, GameObject& root, const char* work
     BuildSpawner<TSpawner>(engine, root, worker.GetComponent<TWorker>());
 }
 
-template <class TSpawner>
+// The worker template comes with the kind; the fields are offered once their kind is.
+template <class TSpawner, class TField>
 void RegisterSpawner(engine::level::Kinds& kinds, const char* name) {
-    kinds.Register<TSpawner>(name)
-        .Field("WorkerTemplate", &TSpawner::WorkerTemplate)
-        .Field("FieldList", &TSpawner::FieldList)
-        .Field("SpawnPoint", &TSpawner::SpawnPoint)
+    auto kind = kinds.Register<TSpawner>(name);
+    if (engine::level::IsKnown<TField>(kinds)) kind.Field("FieldList", &TSpawner::FieldList);
+    kind.Field("SpawnPoint", &TSpawner::SpawnPoint)
         .Field("LockedUI", &TSpawner::LockedUI)
         .Field("Disc", &TSpawner::Disc)
         .Field("RewardedButton", &TSpawner::RewardedButton)
@@ -208,15 +209,16 @@ IronWorkerSpawner& MakeIronWorkerSpawner(engine::Engine& engine, IronWorker& wor
 }
 
 void RegisterKinds(engine::level::Kinds& kinds) {
+    engine::level::EnsureKind<engine::Ring>(kinds, "Ring");
     SheepWorker::RegisterKind(kinds);
     CottonWorker::RegisterKind(kinds);
     IronWorker::RegisterKind(kinds);
     SheepCollector::RegisterKind(kinds);
     CottonCollector::RegisterKind(kinds);
     IronCollector::RegisterKind(kinds);
-    RegisterSpawner<SheepWorkerSpawner>(kinds, "SheepWorkerSpawner");
-    RegisterSpawner<CottonWorkerSpawner>(kinds, "CottonWorkerSpawner");
-    RegisterSpawner<IronWorkerSpawner>(kinds, "IronWorkerSpawner");
+    RegisterSpawner<SheepWorkerSpawner, SheepField>(kinds, "SheepWorkerSpawner");
+    RegisterSpawner<CottonWorkerSpawner, CottonField>(kinds, "CottonWorkerSpawner");
+    RegisterSpawner<IronWorkerSpawner, IronField>(kinds, "IronWorkerSpawner");
     kinds.Template("SheepWorker", "a worker that shears the sheep of its pasture (place it off, as a template)",
                    &BuildSheepWorker);
     kinds.Template("CottonWorker", "a worker that harvests the cotton of its field (place it off, as a template)",
