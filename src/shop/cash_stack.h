@@ -13,12 +13,16 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/physics/trigger_listener.h"
 #include "shop/cash.h"
 #include "shop/glide.h"
 
 class CashStack : public engine::Component, public engine::TriggerListener {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     CashStack() = default;
     // A copy (a clone) takes the editor values and starts with an empty pile.
     CashStack(const CashStack& other);

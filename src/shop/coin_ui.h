@@ -19,6 +19,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -26,6 +27,9 @@
 
 class CoinUI : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     static constexpr const char* kBalanceKey = "TotalCoin";
     static constexpr const char* kCoinPoolName = "CoinPool";
 
