@@ -120,7 +120,7 @@ void CashStack::Raise(PendingCoin& pending) {
     Cash* bill = pending.bill.get();
     const float r = engine::Random::Range(0.0f, 0.3f);
     const Vector3 from = (bill ? bill->transform().position() : pending.position) + Vector3(r, r, r);
-    CoinUI::OnCoinCollect.TriggerEvent(from, pending.value);
+    CoinUI::CollectCoin(from, pending.value);
     if (!bill) return;
     engine::Transform& t = bill->transform();
     engine::DOScale(t, 0.0f, 0.25f).OnComplete([bill = pending.bill] {

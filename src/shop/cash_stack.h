@@ -1,7 +1,8 @@
 #pragma once
 // A checkout's cash pile: bills thrown by sales land on it and lie in a grid that grows upward
 // layer by layer; while the player stands on it (and it is collectable) every CashCollectDelay
-// seconds all bills fly off, newest first, each raising CoinUI::OnCoinCollect with CashValue.
+// seconds all bills fly off, newest first, each raising CoinUI::OnCoinCollect with CashValue
+// (or, while no counter listens, crediting the balance at once).
 //
 // A collection raises its bills 0.05 s apart. Those not yet raised when the app quits are raised
 // at once, and a scene load does not drop them (they run after it, with the place the bill was

@@ -83,6 +83,13 @@ void CoinUI::UpdateCoinText() {
     TotalCoinText->SetText(CoinText(engine().store().GetFloat(kBalanceKey, 0)));
 }
 
+void CoinUI::CollectCoin(Vector3 position, float amount) {
+    if (OnCoinCollect.HasListeners())
+        OnCoinCollect.TriggerEvent(position, amount);
+    else
+        HelperFunctions::KeyStoreAddFloat(kBalanceKey, amount);
+}
+
 void CoinUI::Credit(float amount) {
     HelperFunctions::KeyStoreAddFloat(kBalanceKey, amount);
     UpdateCoinText();

@@ -48,6 +48,11 @@ public:
     engine::Handle<engine::Image> CoinImage;                  // template of the flying coins
     engine::Handle<engine::TextLabel> TotalCoinText;
 
+    // Money picked up at a world position: raises OnCoinCollect, or, while nobody listens (no
+    // counter is enabled), adds the amount to the balance in the store at once, so that it is
+    // never lost.
+    static void CollectCoin(engine::Vector3 position, float amount);
+
     void SpawnCoin(engine::Vector3 contactPoint, std::optional<float> coinAmount);
     // The label from the store: whole coins, truncated, 0 .. 2147483647.
     void UpdateCoinText();
