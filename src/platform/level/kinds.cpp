@@ -80,7 +80,7 @@ GameObject& Kinds::MakeTemplate(std::string_view kind) {
 
 GameObject& Kinds::SharedTemplate(std::string_view kind) {
     Handle<GameObject>& shared = _shared[std::string(kind)];
-    if (!shared || &shared->scene() != &_engine.activeScene()) shared = MakeTemplate(kind);
+    if (!shared) shared = MakeTemplate(kind);
     return *shared;
 }
 

@@ -117,12 +117,12 @@ public:
     const std::vector<std::unique_ptr<ComponentKindInfo>>& components() const { return _components; }
     const std::vector<TemplateInfo>& templates() const { return _templates; }
 
-    // The kind's engine template: outside every scene's hierarchy, never active; it belongs to the
-    // active scene. Throws std::out_of_range for an unknown kind.
+    // A new engine template of the kind: outside every scene's hierarchy, never active; it stays
+    // until it is destroyed or the engine ends. Throws std::out_of_range for an unknown kind.
     GameObject& MakeTemplate(std::string_view kind);
-    // The kind's template that everything made in the active scene shares: the one that pools
-    // copy and that template references of other kinds point to. Made with MakeTemplate on its
-    // first use in a scene, it goes with that scene.
+    // The kind's one template that everything shares, in every level: the one that pools copy and
+    // that template references of other kinds point to. Made with MakeTemplate on first use (and
+    // again should it be destroyed).
     GameObject& SharedTemplate(std::string_view kind);
     // Its component of type T; throws std::logic_error when the kind's template has none.
     template <class T>

@@ -176,7 +176,7 @@ TEST_F(LevelTest, ARecordInAListKeepsTheMembersTheFileLeavesOutAndANewOneTakesIt
     EXPECT_EQ(south.Posts[1].Height, 1);
 }
 
-TEST_F(LevelTest, TheSharedTemplateOfAKindIsOnePerScene) {
+TEST_F(LevelTest, TheSharedTemplateOfAKindIsOneForEveryLevel) {
     Kinds& kinds = Kinds::Of(Engine());
     GameObject& first = kinds.SharedTemplate("Pen");
     EXPECT_EQ(&kinds.SharedTemplate("Pen"), &first);
@@ -184,9 +184,10 @@ TEST_F(LevelTest, TheSharedTemplateOfAKindIsOnePerScene) {
     EXPECT_EQ(&kinds.SharedTemplate<Pen>("Pen"), first.GetComponent<Pen>());
     EXPECT_THROW(kinds.SharedTemplate<Pen>("Marker"), std::logic_error);
     Play(R"({"objects": []})");
-    GameObject& next = kinds.SharedTemplate("Pen");
-    EXPECT_EQ(&next.scene(), &Engine().activeScene());
-    EXPECT_EQ(&kinds.SharedTemplate("Pen"), &next);
+    EXPECT_EQ(&kinds.SharedTemplate("Pen"), &first) << "kept across a scene load";
+    Engine().DestroyImmediate(first);
+    GameObject& again = kinds.SharedTemplate("Pen");
+    EXPECT_NE(again.GetComponent<Pen>(), nullptr);
 }
 
 TEST_F(LevelTest, PlacedObjectsTakeTheirPlacementAndFieldsBeforeTheyWake) {
