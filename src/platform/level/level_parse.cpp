@@ -97,11 +97,12 @@ struct Checker {
                 return {};
             case Tag::Record: {
                 if (!value.is_object()) return Expected(kinds, type) + ", not " + Shown(value);
-                for (const auto& [name, member] : value.items()) {
+                for (const auto& item : value.items()) {
+                    const std::string& name = item.key();
                     const auto m = std::find_if(type.members->begin(), type.members->end(),
                                                 [&](const RecordMember& r) { return r.name == name; });
                     if (m == type.members->end()) return "\"" + name + "\" is no member of " + type.recordName;
-                    if (std::string e = Value(m->type, m->options, member); !e.empty()) return name + ": " + e;
+                    if (std::string e = Value(m->type, m->options, item.value()); !e.empty()) return name + ": " + e;
                 }
                 return {};
             }
