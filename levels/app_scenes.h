@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "levels/game_kinds.h"
 #include "platform/core/engine.h"
 #include "platform/level/level.h"
 
@@ -40,9 +41,6 @@ struct AppScenes {
 const std::vector<engine::level::LevelSource>& BuiltInLevels();
 // The built-in level of that name, or null.
 const engine::level::LevelSource* BuiltInLevel(std::string_view name);
-
-// The engine's kinds with every game subsystem's kinds and templates added.
-engine::level::Kinds& GameKinds(engine::Engine& engine);
 
 // Checks every level first, then registers "Main", "LoadScene" and the levels, in that order,
 // under the next build indices; a level file named by the development test-scene setting

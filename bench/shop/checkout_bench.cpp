@@ -11,16 +11,16 @@
 
 #include "bench_support.h"
 #include "foundation/pooling/pool_shortcuts.h"
+#include "levels/game_kinds.h"
 #include "platform/camera/camera.h"
 #include "platform/core/engine.h"
+#include "platform/level/kinds.h"
 #include "platform/navigation/nav_mesh_surface.h"
 #include "platform/physics/physics.h"
-#include "production/production_templates.h"
 #include "shop/cash_stack.h"
 #include "shop/checkout.h"
 #include "shop/coin_ui.h"
 #include "shop/customer_line.h"
-#include "shop/shop_templates.h"
 
 namespace {
 
@@ -46,21 +46,22 @@ struct Shop {
         camera.transform().SetRotation(Quaternion::Euler(50, 0, 0));
         camera.AddComponent<Camera>();
 
-        shirt = &ProductionTemplates::MakeClothing(e, "Tshirt", Clothing::ClothType::Tshirt);
-        auto& lineTemplate = ShopTemplates::MakeCustomerLine(e, ShopTemplates::MakeCustomer(e));
+        level::Kinds& kinds = Levels::GameKinds(e);
+        shirt = &kinds.SharedTemplate<Clothing>("Tshirt");
+        auto& lineTemplate = *kinds.MakeTemplate("CustomerLine").GetComponent<CustomerLine>();
         lineTemplate.LineLength = 6;
         lineTemplate.CustomerSpawnDelay = 0.2f;
-        auto& pileTemplate = ShopTemplates::MakeCashStack(e, ShopTemplates::MakeCash(e));
+        auto& pileTemplate = *kinds.MakeTemplate("CashStack").GetComponent<CashStack>();
         pileTemplate.CashCollectDelay = 0.5f;
         pileTemplate.Collectable = busy;
-        auto& checkoutTemplate = ShopTemplates::MakeCheckout(e, Clothing::ClothType::Tshirt, "TshirtIcon");
+        auto& checkoutTemplate = *kinds.MakeTemplate("Checkout").GetComponent<Checkout>();
         checkoutTemplate.CheckoutDelay = 0.1f;
         checkoutTemplate.CashAmount = 3;
         checkoutTemplate.CustomerLine = &e.Instantiate(lineTemplate, Vector3(0, 0, 5), Quaternion::identity());
         CashStack& pile = e.Instantiate(pileTemplate, Vector3(4, 0, 0), Quaternion::identity());
         checkoutTemplate.CashStack = &pile;
         checkout = &e.Instantiate(checkoutTemplate, Vector3(0, 0, 4), Quaternion::identity());
-        e.Instantiate(ShopTemplates::MakeCoinUI(e, ShopTemplates::MakeCoin(e)));
+        e.Instantiate(kinds.MakeTemplate("CoinUI"));
 
         // Someone standing on the pile.
         GameObject& stander = e.CreateObject("Stander");

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "levels/game_kinds.h"
 #include "platform/core/engine.h"
+#include "platform/level/kinds.h"
 #include "platform/navigation/nav_mesh_surface.h"
 #include "platform/physics/physics.h"
 #include "sources/sheep.h"
 #include "sources/sheep_field.h"
-#include "sources/source_templates.h"
 #include "sources/wool.h"
 
 namespace {
@@ -41,15 +42,14 @@ struct Pasture {
 
     explicit Pasture(Zones zones) : engine(Settings()) {
         engine.CreateObject("Ground").AddComponent<NavMeshSurface>().size = {40, 0, 40};
-        Wool& wool = SourceTemplates::MakeWool(engine);
-        wool.gameObject().AddComponent<PickedOnLanding>();
-        Sheep& sheep = SourceTemplates::MakeSheep(engine, wool);
+        SheepField& field = *Levels::GameKinds(engine).MakeTemplate("SheepField").GetComponent<SheepField>();
+        Sheep& sheep = *field.SheepTemplate;
+        sheep.WoolTemplate->gameObject().AddComponent<PickedOnLanding>();
         sheep.HitAmount = 1;
         sheep.CropDelay = 0.25f;
         sheep.RecoverDelay = 1;
         sheep.WoolSpawnAmount = 2;
         sheep.MoveDelayRange = {1, 3};
-        SheepField& field = SourceTemplates::MakeSheepField(engine, sheep);
         field.GridSize = {20, 20};
         field.Spacing = 1;
         field.SheepAmount = kSheep;

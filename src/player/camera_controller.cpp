@@ -6,6 +6,7 @@
 #include "managers/game/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/level/kinds.h"
 #include "platform/rendering/renderer.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/tween/tweens.h"
@@ -117,6 +118,33 @@ void CameraController::TestCamera() {
     cube.SetLocalScale({TestSclX, TestSclY, TestSclZ});
     transform().SetRotation(Quaternion::LookRotation(cube.forward()) * Quaternion::Euler(RotX, RotY, RotZ));
     transform().SetPosition(cube.position() + Offset());
+}
+
+void CameraController::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<CameraController>("CameraController")
+        .Field("LerpValue", &CameraController::LerpValue)
+        .Field("Lerp", &CameraController::Lerp)
+        .Field("FollowRotation", &CameraController::FollowRotation)
+        .Field("IsTesting", &CameraController::IsTesting)
+        .Field("Relative", &CameraController::Relative)
+        .Field("PosX", &CameraController::PosX)
+        .Field("PosY", &CameraController::PosY)
+        .Field("PosZ", &CameraController::PosZ)
+        .Field("RotX", &CameraController::RotX)
+        .Field("RotY", &CameraController::RotY)
+        .Field("RotZ", &CameraController::RotZ)
+        .Field("TestCam", &CameraController::TestCam)
+        .Field("TestPosX", &CameraController::TestPosX)
+        .Field("TestPosY", &CameraController::TestPosY)
+        .Field("TestPosZ", &CameraController::TestPosZ)
+        .Field("TestRotX", &CameraController::TestRotX)
+        .Field("TestRotY", &CameraController::TestRotY)
+        .Field("TestRotZ", &CameraController::TestRotZ)
+        .Field("TestSclX", &CameraController::TestSclX)
+        .Field("TestSclY", &CameraController::TestSclY)
+        .Field("TestSclZ", &CameraController::TestSclZ)
+        .Field("IsFocused", &CameraController::IsFocused)
+        .Field("Player", &CameraController::Player);
 }
 
 }  // namespace Players

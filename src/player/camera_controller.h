@@ -10,11 +10,15 @@
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/level/kinds_fwd.h"
 
 namespace Players {
 
 class CameraController : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // The camera controller created last; empty when there is none.
     static inline engine::EngineScoped<engine::Handle<CameraController>> Instance;
 

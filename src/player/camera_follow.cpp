@@ -2,6 +2,7 @@
 
 #include "managers/game/game_manager.h"
 #include "platform/core/engine.h"
+#include "platform/level/kinds.h"
 #include "player/player_spawner.h"
 
 namespace Players {
@@ -37,6 +38,15 @@ void CameraFollow::LateUpdate() {
     axisZ = Z ? goal.z : current.z;
     const float share = engine::Mathf::Clamp01(engine().time().deltaTime * smoothness);
     transform().SetPosition(engine::Vector3::Lerp(current, {axisX, axisY, axisZ}, share));
+}
+
+void CameraFollow::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<CameraFollow>("CameraFollow")
+        .Field("smoothness", &CameraFollow::smoothness)
+        .Field("offset", &CameraFollow::offset)
+        .Field("X", &CameraFollow::X)
+        .Field("Y", &CameraFollow::Y)
+        .Field("Z", &CameraFollow::Z);
 }
 
 }  // namespace Players

@@ -9,11 +9,15 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/subscriber_list.h"
+#include "platform/level/kinds_fwd.h"
 
 namespace Players {
 
 class CameraFollow : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     float smoothness = 3;                   // share of the remaining way per second
     engine::Vector3 offset;                 // subtracted from the target's position
     bool X = true, Y = true, Z = true;      // the axes that follow

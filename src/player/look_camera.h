@@ -5,11 +5,15 @@
 #include "platform/camera/camera.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 
 namespace Players {
 
 class LookCamera : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     bool LookOnlyDirection = false;
 
 protected:

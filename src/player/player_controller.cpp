@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/haptics/haptics.h"
+#include "platform/level/kinds.h"
 #include "platform/sdk/publisher.h"
 #include "stacks/stack_controller.h"
 
@@ -161,6 +162,21 @@ void PlayerController::PickUp(engine::Collider& other) {
             engine::Haptics::LightImpact();
         },
         -1.0f, false);
+}
+
+void PlayerController::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<PlayerController>("PlayerController")
+        .Field("Joystick", &PlayerController::Joystick)
+        .Field("Rb", &PlayerController::Rb)
+        .Field("PlayerVisual", &PlayerController::PlayerVisual)
+        .Field("AvoidanceController", &PlayerController::AvoidanceController)
+        .Field("Animator", &PlayerController::Animator)
+        .Field("Scythe", &PlayerController::Scythe)
+        .Field("Scissors", &PlayerController::Scissors)
+        .Field("Pickaxe", &PlayerController::Pickaxe)
+        .Field("WalkingParticle", &PlayerController::WalkingParticle)
+        .Field("RotationSpeed", &PlayerController::RotationSpeed)
+        .Field("MovementSpeed", &PlayerController::MovementSpeed);
 }
 
 }  // namespace Players

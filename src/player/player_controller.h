@@ -15,6 +15,7 @@
 #include "platform/core/object.h"
 #include "platform/core/subscriber_list.h"
 #include "platform/joystick/floating_joystick.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/navigation/nav_mesh_avoidance.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -24,6 +25,9 @@ namespace Players {
 
 class PlayerController : public engine::Component, public engine::TriggerListener {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     enum class MouseState { Down = 0, Hold = 1, Up = 2, Off = 3 };
 
     engine::Handle<engine::FloatingJoystick> Joystick;

@@ -2,6 +2,7 @@
 
 #include "managers/game/game_manager.h"
 #include "platform/core/engine.h"
+#include "platform/level/kinds.h"
 
 namespace Players {
 
@@ -54,6 +55,13 @@ void PlayerMovement::Move() {
         _targetPosX = engine::Mathf::Clamp(_targetPosX, -border, border);
         _characterController->Move({(_targetPosX - transform().position().x) * dt * 15, 0, 0});
     }
+}
+
+void PlayerMovement::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<PlayerMovement>("PlayerMovement")
+        .Field("forwartSpeed", &PlayerMovement::forwartSpeed)
+        .Field("horizontalSpeed", &PlayerMovement::horizontalSpeed)
+        .Field("border", &PlayerMovement::border, engine::level::Range{0, 10000});
 }
 
 }  // namespace Players

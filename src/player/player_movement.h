@@ -10,12 +10,16 @@
 #include "platform/core/object.h"
 #include "platform/core/subscriber_list.h"
 #include "platform/core/transform.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/physics/character_controller.h"
 
 namespace Players {
 
 class PlayerMovement : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     float forwartSpeed = 12;    // metres per second
     float horizontalSpeed = 2;  // sideways metres per metre of swipe
     float border = 3;           // lateral limit, world x

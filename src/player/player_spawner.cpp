@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/level/kinds.h"
 
 namespace Players {
 
@@ -22,6 +23,12 @@ void PlayerSpawner::Start() {
     _spawned = player;
     if (Managers::GameManager::Instance) Managers::GameManager::Instance->player = player;
     OnPlayerSpawnDone.Invoke(&player);
+}
+
+void PlayerSpawner::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<PlayerSpawner>("PlayerSpawner")
+        .Field("spawnPoints", &PlayerSpawner::spawnPoints)
+        .Field("playerTemplate", &PlayerSpawner::playerTemplate);
 }
 
 }  // namespace Players

@@ -9,11 +9,15 @@
 #include "platform/core/object.h"
 #include "platform/core/subscriber_list.h"
 #include "platform/core/transform.h"
+#include "platform/level/kinds_fwd.h"
 
 namespace Players {
 
 class PlayerSpawner : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     PlayerSpawner() = default;
     // A copy has subscribers of its own (none).
     PlayerSpawner(const PlayerSpawner& other)

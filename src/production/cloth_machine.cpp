@@ -11,6 +11,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/haptics/haptics.h"
+#include "platform/level/kinds.h"
 #include "platform/sdk/publisher.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/tween/tweens.h"
@@ -191,4 +192,38 @@ void ClothMachine::UpgradeMachine(ClothMachine& clothMachine) {
     const std::size_t outputs = std::min(StackOutputList.size(), clothMachine.StackOutputList.size());
     for (std::size_t i = 0; i < outputs; ++i)
         handOver(StackOutputList[i].ClothList, clothMachine.StackOutputList[i].ClothList);
+}
+
+template <>
+struct engine::level::Record<ClothMachine::StackInput> {
+    static constexpr const char* Name = "StackInput";
+    static void Members(RecordMembers<ClothMachine::StackInput>& r) {
+        r.Field("InputPoint", &ClothMachine::StackInput::InputPoint)
+            .Field("ConvertPoint", &ClothMachine::StackInput::ConvertPoint)
+            .Field("StackPoint", &ClothMachine::StackInput::StackPoint)
+            .Field("InputType", &ClothMachine::StackInput::InputType);
+    }
+};
+
+template <>
+struct engine::level::Record<ClothMachine::StackOutput> {
+    static constexpr const char* Name = "StackOutput";
+    static void Members(RecordMembers<ClothMachine::StackOutput>& r) {
+        r.Field("ClothingTemplate", &ClothMachine::StackOutput::ClothingTemplate)
+            .Field("Output", &ClothMachine::StackOutput::Output)
+            .Field("OutputPoint", &ClothMachine::StackOutput::OutputPoint)
+            .Field("ConvertPoint", &ClothMachine::StackOutput::ConvertPoint)
+            .Field("StackPoint", &ClothMachine::StackOutput::StackPoint);
+    }
+};
+
+void ClothMachine::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<ClothMachine>("ClothMachine")
+        .Field("StackInputList", &ClothMachine::StackInputList)
+        .Field("StackOutputList", &ClothMachine::StackOutputList)
+        .Field("StackInputLimit", &ClothMachine::StackInputLimit, engine::level::Range{0, 100000})
+        .Field("StackOutputLimit", &ClothMachine::StackOutputLimit, engine::level::Range{0, 100000})
+        .Field("ResourceTakeDelay", &ClothMachine::ResourceTakeDelay, engine::level::Range{0, 10000})
+        .Field("ClothCreateDelay", &ClothMachine::ClothCreateDelay, engine::level::Range{0, 10000})
+        .Field("StackHeightModifier", &ClothMachine::StackHeightModifier);
 }

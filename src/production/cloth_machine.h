@@ -16,6 +16,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/trigger_listener.h"
 #include "production/clothing.h"
@@ -26,6 +27,9 @@ class ClothMachineOutput;
 
 class ClothMachine : public engine::Component, public engine::TriggerListener {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // One input pile, bottom first.
     struct StackInput {
         std::vector<engine::Handle<StackItem>> StackItemList;

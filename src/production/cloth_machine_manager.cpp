@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/engine.h"
+#include "platform/level/kinds.h"
 #include "production/cloth_machine.h"
 
 void ClothMachineManager::Awake() {
@@ -27,4 +28,8 @@ ClothMachine* ClothMachineManager::GetAvailableClothMachineOfType(ResourceType t
         }
     }
     return best;
+}
+
+void ClothMachineManager::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<ClothMachineManager>("ClothMachineManager");
 }

@@ -7,12 +7,16 @@
 #include "platform/core/component.h"
 #include "platform/core/engine_scoped.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "stacks/resource_type.h"
 
 class ClothMachine;
 
 class ClothMachineManager : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // The last manager created; empty before one is and with every fresh engine.
     static inline engine::EngineScoped<engine::Handle<ClothMachineManager>> Instance;
 

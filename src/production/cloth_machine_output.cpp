@@ -3,6 +3,7 @@
 #include "managers/game/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/haptics/haptics.h"
+#include "platform/level/kinds.h"
 #include "stacks/cloth_stack_controller.h"
 
 void ClothMachineOutput::OnTriggerStay(engine::Collider& other) {
@@ -27,4 +28,9 @@ void ClothMachineOutput::CollectCloth() {
     stack->TryAdd(top);
     pile.pop_back();
     engine::Haptics::LightImpact();
+}
+
+void ClothMachineOutput::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<ClothMachineOutput>("ClothMachineOutput")
+        .Field("ClothCollectDelay", &ClothMachineOutput::ClothCollectDelay, engine::level::Range{0, 10000});
 }

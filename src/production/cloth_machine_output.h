@@ -4,12 +4,16 @@
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/trigger_listener.h"
 #include "production/cloth_machine.h"
 
 class ClothMachineOutput : public engine::Component, public engine::TriggerListener {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // The pile served; written by the owning machine at its creation, valid while it lives.
     ClothMachine::StackOutput* StackOutput = nullptr;
     float ClothCollectDelay = 0.15f;  // seconds between two pickups

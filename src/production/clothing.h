@@ -9,11 +9,15 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/physics/collider.h"
 #include "stacks/i_stack_item.h"
 
 class Clothing : public engine::Component, public IStackItem {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     enum class ClothType { Tshirt = 0, Robes = 1, Pullover = 2, Jacket = 3 };
 
     ClothType Type = ClothType::Tshirt;

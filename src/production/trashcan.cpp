@@ -5,6 +5,7 @@
 #include "managers/game/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/level/kinds.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/tween/tweens.h"
 #include "stacks/cloth_stack_controller.h"
@@ -70,4 +71,11 @@ void Trashcan::Throw(Item* item) {
     BezierShortcut::DOBezier(t, end, 5, 0.5f, 0, false).OnComplete([item = engine::Handle<Item>(item)] {
         Utility::HelperFunctions::DisableGO(item.get());
     });
+}
+
+void Trashcan::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<Trashcan>("Trashcan")
+        .Field("Trash", &Trashcan::Trash)
+        .Field("TrashcanLid", &Trashcan::TrashcanLid)
+        .Field("TrashTakeSpeed", &Trashcan::TrashTakeSpeed, engine::level::Range{0, 10000});
 }

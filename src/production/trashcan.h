@@ -7,11 +7,15 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/trigger_listener.h"
 
 class Trashcan : public engine::Component, public engine::TriggerListener {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     engine::Handle<engine::Transform> Trash;        // the mouth; items land 0.5 units above it
     engine::Handle<engine::Transform> TrashcanLid;  // turned open and closed
     float TrashTakeSpeed = 0.25f;                   // seconds between two takes

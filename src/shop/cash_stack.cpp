@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/haptics/haptics.h"
+#include "platform/level/kinds.h"
 #include "platform/physics/collider.h"
 #include "platform/sdk/publisher.h"
 #include "platform/tween/shortcuts.h"
@@ -119,7 +120,7 @@ void CashStack::Raise(PendingCoin& pending) {
     Cash* bill = pending.bill.get();
     const float r = engine::Random::Range(0.0f, 0.3f);
     const Vector3 from = (bill ? bill->transform().position() : pending.position) + Vector3(r, r, r);
-    CoinUI::OnCoinCollect.TriggerEvent(from, pending.value);
+    CoinUI::CollectCoin(from, pending.value);
     if (!bill) return;
     engine::Transform& t = bill->transform();
     engine::DOScale(t, 0.0f, 0.25f).OnComplete([bill = pending.bill] {
@@ -132,4 +133,15 @@ void CashStack::Raise(PendingCoin& pending) {
 void CashStack::OnApplicationQuit() {
     for (const auto& pending : _pending) Raise(*pending);
     _pending.clear();
+}
+
+void CashStack::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<CashStack>("CashStack")
+        .Field("CashTemplate", &CashStack::CashTemplate)
+        .Field("StackSize", &CashStack::StackSize, engine::level::Range{1, 1000})
+        .Field("StackDistanceModifier", &CashStack::StackDistanceModifier)
+        .Field("StackHeightModifier", &CashStack::StackHeightModifier)
+        .Field("CashValue", &CashStack::CashValue)
+        .Field("CashCollectDelay", &CashStack::CashCollectDelay, engine::level::Range{0, 10000})
+        .Field("Collectable", &CashStack::Collectable);
 }

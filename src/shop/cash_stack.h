@@ -1,7 +1,8 @@
 #pragma once
 // A checkout's cash pile: bills thrown by sales land on it and lie in a grid that grows upward
 // layer by layer; while the player stands on it (and it is collectable) every CashCollectDelay
-// seconds all bills fly off, newest first, each raising CoinUI::OnCoinCollect with CashValue.
+// seconds all bills fly off, newest first, each raising CoinUI::OnCoinCollect with CashValue
+// (or, while no counter listens, crediting the balance at once).
 //
 // A collection raises its bills 0.05 s apart. Those not yet raised when the app quits are raised
 // at once, and a scene load does not drop them (they run after it, with the place the bill was
@@ -13,12 +14,16 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/physics/trigger_listener.h"
 #include "shop/cash.h"
 #include "shop/glide.h"
 
 class CashStack : public engine::Component, public engine::TriggerListener {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     CashStack() = default;
     // A copy (a clone) takes the editor values and starts with an empty pile.
     CashStack(const CashStack& other);

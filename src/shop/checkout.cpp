@@ -4,6 +4,7 @@
 #include "managers/game/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/haptics/haptics.h"
+#include "platform/level/kinds.h"
 #include "platform/physics/collider.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/tween/tweens.h"
@@ -180,4 +181,23 @@ void Checkout::UpdateMaxStackSprite() {
         t.SetPosition(Vector3::zero());
     else
         t.SetPosition(ClothList.back()->transform().position() + Vector3::up() * 2.0f);
+}
+
+void Checkout::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<Checkout>("Checkout")
+        .Field("CustomerLine", &Checkout::CustomerLine)
+        .Field("Type", &Checkout::Type)
+        .Field("Icon", &Checkout::Icon)
+        .Field("CashStack", &Checkout::CashStack)
+        .Field("StackPoint", &Checkout::StackPoint)
+        .Field("CashRegister", &Checkout::CashRegister)
+        .Field("IconDisplay", &Checkout::IconDisplay)
+        .Field("MaxStackSprite", &Checkout::MaxStackSprite)
+        .Field("CashAmount", &Checkout::CashAmount, engine::level::Range{0, 100000})
+        .Field("ClothLimit", &Checkout::ClothLimit, engine::level::Range{0, 100000})
+        .Field("CheckoutDelay", &Checkout::CheckoutDelay, engine::level::Range{0, 10000})
+        .Field("ClothTakeDelay", &Checkout::ClothTakeDelay, engine::level::Range{0, 10000})
+        .Field("InitialSpacing", &Checkout::InitialSpacing)
+        .Field("Spacing", &Checkout::Spacing)
+        .Field("SellAllAtOnce", &Checkout::SellAllAtOnce);
 }

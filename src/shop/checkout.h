@@ -14,6 +14,7 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/physics/trigger_listener.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"
@@ -26,6 +27,9 @@ class Customer;
 
 class Checkout : public engine::Component, public engine::TriggerListener {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     Checkout() = default;
     // A copy (a clone) takes the editor values and starts with an empty counter.
     Checkout(const Checkout& other);

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/key_value_store.h"
+#include "platform/level/kinds.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas.h"
@@ -80,6 +81,13 @@ std::string CoinUI::CoinText(float balance) {
 void CoinUI::UpdateCoinText() {
     if (!TotalCoinText) return;
     TotalCoinText->SetText(CoinText(engine().store().GetFloat(kBalanceKey, 0)));
+}
+
+void CoinUI::CollectCoin(Vector3 position, float amount) {
+    if (OnCoinCollect.HasListeners())
+        OnCoinCollect.TriggerEvent(position, amount);
+    else
+        HelperFunctions::KeyStoreAddFloat(kBalanceKey, amount);
 }
 
 void CoinUI::Credit(float amount) {
@@ -162,4 +170,13 @@ void CoinUI::SettleAll() {
         }
         Credit(flight.amount);
     }
+}
+
+void CoinUI::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<CoinUI>("CoinUI")
+        .Field("InitialCoinAmount", &CoinUI::InitialCoinAmount, engine::level::Range{0, kLargestBalance})
+        .Field("CoinAmount", &CoinUI::CoinAmount)
+        .Field("CoinIconTransform", &CoinUI::CoinIconTransform)
+        .Field("CoinImage", &CoinUI::CoinImage)
+        .Field("TotalCoinText", &CoinUI::TotalCoinText);
 }

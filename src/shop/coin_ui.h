@@ -19,6 +19,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -26,6 +27,9 @@
 
 class CoinUI : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     static constexpr const char* kBalanceKey = "TotalCoin";
     static constexpr const char* kCoinPoolName = "CoinPool";
 
@@ -43,6 +47,11 @@ public:
     engine::Handle<engine::RectTransform> CoinIconTransform;  // flying coins end here
     engine::Handle<engine::Image> CoinImage;                  // template of the flying coins
     engine::Handle<engine::TextLabel> TotalCoinText;
+
+    // Money picked up at a world position: raises OnCoinCollect, or, while nobody listens (no
+    // counter is enabled), adds the amount to the balance in the store at once, so that it is
+    // never lost.
+    static void CollectCoin(engine::Vector3 position, float amount);
 
     void SpawnCoin(engine::Vector3 contactPoint, std::optional<float> coinAmount);
     // The label from the store: whole coins, truncated, 0 .. 2147483647.

@@ -3,6 +3,7 @@
 #include "foundation/helpers/helper_functions.h"
 #include "foundation/pooling/pool_shortcuts.h"
 #include "platform/core/random.h"
+#include "platform/level/kinds.h"
 #include "platform/physics/collider.h"
 
 using Utility::HelperFunctions;
@@ -32,4 +33,13 @@ void Customer::OnTriggerEnter(engine::Collider& other) {
     }
     Pooling::PoolShortcuts::Pool(this, kPoolName);
     HelperFunctions::DisableGO(this);
+}
+
+void Customer::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<Customer>("Customer")
+        .Field("Animator", &Customer::Animator)
+        .Field("ClothHoldPoint", &Customer::ClothHoldPoint)
+        .Field("TShirtList", &Customer::TShirtList)
+        .Field("HairList", &Customer::HairList)
+        .Field("Glasses", &Customer::Glasses);
 }

@@ -8,11 +8,15 @@
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/physics/trigger_listener.h"
 #include "sources/base_agent.h"
 
 class Customer : public BaseAgent, public engine::TriggerListener {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     static constexpr const char* kPoolName = "Customer";
 
     engine::Handle<engine::Transform> ClothHoldPoint;

@@ -5,6 +5,7 @@
 #include "foundation/pooling/pool_shortcuts.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
+#include "platform/level/kinds.h"
 #include "shop/development_shortcuts.h"
 
 using engine::Vector3;
@@ -68,4 +69,15 @@ Customer* CustomerLine::PopCustomer() {
     }
     SetCustomerPositions();
     return front;
+}
+
+void CustomerLine::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<CustomerLine>("CustomerLine")
+        .Field("CustomerTemplate", &CustomerLine::CustomerTemplate)
+        .Field("LineLength", &CustomerLine::LineLength, engine::level::Range{0, 1000})
+        .Field("InitialSpacing", &CustomerLine::InitialSpacing)
+        .Field("Spacing", &CustomerLine::Spacing)
+        .Field("CustomerSpawnDelay", &CustomerLine::CustomerSpawnDelay, engine::level::Range{0, 10000})
+        .Field("SpawnPoint", &CustomerLine::SpawnPoint)
+        .Field("ExitPoint", &CustomerLine::ExitPoint);
 }

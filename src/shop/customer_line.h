@@ -10,10 +10,14 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/level/kinds_fwd.h"
 #include "shop/customer.h"
 
 class CustomerLine : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     CustomerLine() = default;
     // A copy (a clone) takes the editor values and starts with an empty line.
     CustomerLine(const CustomerLine& other);

@@ -1,6 +1,7 @@
 #include "sources/ai_destination_controller.h"
 
 #include "platform/core/game_object.h"
+#include "platform/level/kinds.h"
 
 void AIDestinationController::OnEnable() {
     _ai = GetComponent<engine::NavMeshAgent>();
@@ -23,4 +24,9 @@ void AIDestinationController::UpdateDestination() {
     if (!ai->reachedDestination()) return;
     OnReachedDestination.TriggerEvent();
     IsConstantPos = false;
+}
+
+void AIDestinationController::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<AIDestinationController>("AIDestinationController")
+        .Field("Target", &AIDestinationController::Target);
 }

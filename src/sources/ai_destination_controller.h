@@ -10,10 +10,14 @@
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/navigation/nav_mesh_agent.h"
 
 class AIDestinationController : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     AIDestinationController() = default;
     // A copy (a clone of its object) takes the editor values and gets an event of its own.
     AIDestinationController(const AIDestinationController& other)

@@ -1,6 +1,7 @@
 #include "sources/collector.h"
 
 #include "platform/core/time.h"
+#include "platform/level/kinds.h"
 
 void Collector::OnDynamicTriggerEnter(engine::Collider& other) { InReach(other); }
 
@@ -44,4 +45,8 @@ void Collector::Update() {
     }
     if (player) player->SpeedMultiplier = 1;
     _timer = 0;
+}
+
+void Collector::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<Collector>("Collector").Field("PlayerController", &Collector::PlayerController);
 }

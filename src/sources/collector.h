@@ -9,11 +9,15 @@
 #include "foundation/triggers/dynamic_trigger.h"
 #include "platform/animation/animator.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/physics/collider.h"
 #include "player/player_controller.h"
 
 class Collector : public DynamicTriggerListener {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // Whose animation and speed it drives; set in the character's template.
     engine::Handle<Players::PlayerController> PlayerController;
 

@@ -8,11 +8,15 @@
 #include "foundation/grid/grid_controller.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 
 class CottonPlant;
 
 class CottonField : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // One plant per cell; made at creation.
     std::unique_ptr<GridController<CottonPlant>> CottonPlantGrid;
     // Its object name is the name of the pool the plants come from.

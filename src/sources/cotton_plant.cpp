@@ -9,6 +9,7 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/haptics/haptics.h"
+#include "platform/level/kinds.h"
 #include "platform/tween/shortcuts.h"
 #include "sources/cotton.h"
 #include "sources/cotton_field.h"
@@ -138,4 +139,16 @@ void CottonPlant::RecoverCottons() {
         if (DynamicTrigger* trigger = _dynamicTrigger.get()) trigger->SetEnabled(true);
         IsActive = true;
     });
+}
+
+void CottonPlant::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<CottonPlant>("CottonPlant")
+        .Field("CottonList", &CottonPlant::CottonList)
+        .Field("CottonTemplate", &CottonPlant::CottonTemplate)
+        .Field("HarvestParticle", &CottonPlant::HarvestParticle)
+        .Field("PlantVisual", &CottonPlant::PlantVisual)
+        .Field("CottonSpawnAmount", &CottonPlant::CottonSpawnAmount, engine::level::Range{0, 10000})
+        .Field("HitAmount", &CottonPlant::HitAmount, engine::level::Range{1, 10000})
+        .Field("HarvestDelay", &CottonPlant::HarvestDelay, engine::level::Range{0, 10000})
+        .Field("RecoverDelay", &CottonPlant::RecoverDelay, engine::level::Range{0, 10000});
 }

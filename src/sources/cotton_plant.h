@@ -13,6 +13,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/trigger_listener.h"
@@ -21,6 +22,9 @@ class Cotton;
 
 class CottonPlant : public engine::Component, public engine::TriggerListener {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // The cotton bolls.
     std::vector<engine::Handle<engine::ParticleSystem>> CottonList;
     // Each boll's local scale as placed, recorded at creation.

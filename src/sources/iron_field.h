@@ -7,11 +7,15 @@
 #include "foundation/grid/grid_controller.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 
 class IronMine;
 
 class IronField : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // One mine per cell; made at creation.
     std::unique_ptr<GridController<IronMine>> IronMineGrid;
     // Its object name is the name of the pool the mines come from.

@@ -5,6 +5,7 @@
 #include "foundation/triggers/collider_cache.h"
 #include "platform/core/time.h"
 #include "platform/haptics/haptics.h"
+#include "platform/level/kinds.h"
 #include "platform/tween/shortcuts.h"
 #include "sources/field_collector.h"
 #include "sources/iron.h"
@@ -95,4 +96,15 @@ void IronMine::RecoverIrons() {
         });
     }
     _mineLevel = 0;
+}
+
+void IronMine::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<IronMine>("IronMine")
+        .Field("IronMineList", &IronMine::IronMineList)
+        .Field("IronTemplate", &IronMine::IronTemplate)
+        .Field("MineParticle", &IronMine::MineParticle)
+        .Field("IronSpawnAmount", &IronMine::IronSpawnAmount, engine::level::Range{0, 10000})
+        .Field("HitAmount", &IronMine::HitAmount, engine::level::Range{1, 10000})
+        .Field("MineDelay", &IronMine::MineDelay, engine::level::Range{0, 10000})
+        .Field("RecoverDelay", &IronMine::RecoverDelay, engine::level::Range{0, 10000});
 }

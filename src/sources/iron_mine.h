@@ -14,6 +14,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/trigger_listener.h"
@@ -22,6 +23,9 @@ class Iron;
 
 class IronMine : public engine::Component, public engine::TriggerListener {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // The ore pieces, in the order in which they break off; at least one.
     std::vector<engine::Handle<engine::GameObject>> IronMineList;
     engine::Handle<Iron> IronTemplate;

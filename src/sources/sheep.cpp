@@ -1,11 +1,13 @@
 #include "sources/sheep.h"
 
+#include "foundation/grid/grid_fields.h"
 #include "foundation/helpers/helper_functions.h"
 #include "foundation/timing/delay_invoker.h"
 #include "foundation/triggers/collider_cache.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/haptics/haptics.h"
+#include "platform/level/kinds.h"
 #include "platform/tween/shortcuts.h"
 #include "sources/field_collector.h"
 #include "sources/resource_throw.h"
@@ -132,4 +134,17 @@ void Sheep::RecoverWools() {
     }
     if (DynamicTrigger* trigger = _triggerCollider.get()) trigger->SetEnabled(true);
     IsActive = true;
+}
+
+void Sheep::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<Sheep>("Sheep")
+        .Field("Animator", &Sheep::Animator)
+        .Field("WoolList", &Sheep::WoolList)
+        .Field("WoolTemplate", &Sheep::WoolTemplate)
+        .Field("CropParticle", &Sheep::CropParticle)
+        .Field("CropDelay", &Sheep::CropDelay, engine::level::Range{0, 10000})
+        .Field("RecoverDelay", &Sheep::RecoverDelay, engine::level::Range{0, 10000})
+        .Field("WoolSpawnAmount", &Sheep::WoolSpawnAmount, engine::level::Range{1, 10000})
+        .Field("HitAmount", &Sheep::HitAmount, engine::level::Range{1, 10000})
+        .Field("MoveDelayRange", &Sheep::MoveDelayRange, engine::level::Range{0, 10000});
 }

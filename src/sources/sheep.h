@@ -16,6 +16,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/trigger_listener.h"
@@ -26,6 +27,9 @@ class Wool;
 
 class Sheep : public BaseAgent, public engine::TriggerListener {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     // Its pasture; set when spawned.
     engine::Handle<SheepField> Field;
     // Every wool tuft of the model.

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "foundation/grid/grid_fields.h"
 #include "foundation/pooling/pool_shortcuts.h"
 #include "foundation/timing/delay_invoker.h"
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
+#include "platform/level/kinds.h"
 #include "sources/sheep.h"
 
 void SheepField::Awake() {
@@ -86,4 +88,12 @@ SheepField::Cell SheepField::GetUpdateRandomEmptyGrid(engine::Vector3 currentGri
     if (auto again = std::find(_emptyCells.begin(), _emptyCells.end(), cell); again != _emptyCells.end())
         _emptyCells.erase(again);
     return cell;
+}
+
+void SheepField::RegisterKind(engine::level::Kinds& kinds) {
+    kinds.Register<SheepField>("SheepField")
+        .Field("SheepTemplate", &SheepField::SheepTemplate)
+        .Field("GridSize", &SheepField::GridSize, engine::level::Range{1, 10000})
+        .Field("Spacing", &SheepField::Spacing, engine::level::Range{0.01, 10000})
+        .Field("SheepAmount", &SheepField::SheepAmount, engine::level::Range{1, 10000});
 }

@@ -10,11 +10,15 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/level/kinds_fwd.h"
 
 class Sheep;
 
 class SheepField : public engine::Component {
 public:
+    // Its kind and editor fields for level files.
+    static void RegisterKind(engine::level::Kinds& kinds);
+
     using Cell = std::shared_ptr<GridCell<>>;
 
     // [column along x][row along z]; made at creation.

@@ -115,10 +115,10 @@ TEST_F(CameraTest, ThePreviewCubeComesAndGoesWithTestCam) {
 }
 
 TEST_F(CameraTest, CameraFollowCatchesUpPerAxisAndStopsForGoodOnGameOver) {
-    StartLevel({.withCharacter = false, .extra = [](engine::Engine& e, engine::GameObject& playerTemplate) {
+    StartLevel({.withCharacter = false, .extra = [](engine::Engine& e) {
                     auto& point = e.CreateObject("Spawn");
                     point.transform().SetPosition({2, 0, 2});
-                    auto& spawner = *e.Instantiate(Players::BuildPlayerSpawnerTemplate(e, playerTemplate))
+                    auto& spawner = *e.Instantiate(Levels::GameKinds(e).MakeTemplate("PlayerSpawner"))
                                          .GetComponent<Players::PlayerSpawner>();
                     spawner.spawnPoints.emplace_back(point.transform());
                     auto& follow = e.CreateObject("Follower").AddComponent<Players::CameraFollow>();
@@ -140,7 +140,7 @@ TEST_F(CameraTest, CameraFollowCatchesUpPerAxisAndStopsForGoodOnGameOver) {
 }
 
 TEST_F(CameraTest, LabelsFaceAlongTheViewOrFromTheCamera) {
-    StartLevel({.extra = [](engine::Engine& e, engine::GameObject&) {
+    StartLevel({.extra = [](engine::Engine& e) {
         e.CreateObject("Parallel").AddComponent<Players::LookCamera>().LookOnlyDirection = true;
         auto& towards = e.CreateObject("Towards");
         towards.transform().SetPosition({0, 10, 0});

@@ -147,7 +147,7 @@ namespace {
 class RunnerTest : public player_testing::PlayerLevelTest {};
 
 TEST_F(RunnerTest, TheRunnerRunsForwardInGameAndSwipesSidewaysWithinItsBorder) {
-    StartLevel({.withCharacter = false, .extra = [](engine::Engine& e, engine::GameObject&) {
+    StartLevel({.withCharacter = false, .extra = [](engine::Engine& e) {
                     auto& runner = e.CreateObject("Runner");
                     runner.AddComponent<engine::CharacterController>();
                     runner.AddComponent<Players::PlayerMovement>().border = 2;

@@ -1,17 +1,18 @@
 #pragma once
-// A level made from the player templates inside the small app of the shell tests: the camera rig
+// A level made from the registered kinds inside the small app of the shell tests: the camera rig
 // and the character at the origin (or a spawner), frames of 0.02 s (one physics step each), and
 // scripted pointer input that goes through the engine's Input to the floating joystick.
 
 #include <functional>
 
 #include "engine_fixture.h"
+#include "levels/game_kinds.h"
 #include "managers/game/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/level/kinds.h"
 #include "player/camera_controller.h"
 #include "player/player_controller.h"
-#include "player/player_templates.h"
 #include "shell_fixture.h"
 #include "stacks/cloth_stack_controller.h"
 #include "stacks/stack_controller.h"
@@ -25,7 +26,7 @@ struct LevelSetup {
     float cameraYaw = 0;
     bool withCharacter = true;
     // More of the level, after the camera rig and the character.
-    std::function<void(engine::Engine&, engine::GameObject& playerTemplate)> extra = nullptr;
+    std::function<void(engine::Engine&)> extra = nullptr;
 };
 
 class PlayerLevelTest : public testing_support::EngineTest {
@@ -33,15 +34,15 @@ protected:
     // Registers the app with this level and runs it until the level's menu shows.
     void StartLevel(LevelSetup setup = {}) {
         shell_testing::RegisterShell(Engine(), {.level = [setup](engine::Engine& e) {
-                                         auto& playerTemplate = Players::BuildPlayerTemplate(e);
-                                         auto& rig = e.Instantiate(Players::BuildCameraRigTemplate(e));
+                                         engine::level::Kinds& kinds = Levels::GameKinds(e);
+                                         auto& rig = e.Instantiate(kinds.MakeTemplate("CameraRig"));
                                          rig.transform().SetRotation(engine::Quaternion::Euler(45, setup.cameraYaw, 0));
                                          if (setup.withCharacter) {
-                                             auto& character = e.Instantiate(playerTemplate);
+                                             auto& character = e.Instantiate(kinds.SharedTemplate("Player"));
                                              rig.GetComponent<Players::CameraController>()->Player =
                                                  character.transform();
                                          }
-                                         if (setup.extra) setup.extra(e, playerTemplate);
+                                         if (setup.extra) setup.extra(e);
                                      }});
         Engine().LoadScene("Main");
         for (int i = 0; i < 40 && !InMenu(); ++i) Step();

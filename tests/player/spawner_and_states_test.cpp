@@ -16,9 +16,8 @@ class SpawnerTest : public player_testing::PlayerLevelTest {};
 TEST_F(SpawnerTest, TheSpawnerNeverPicksTheLastOfItsPointsAndRegistersTheCharacter) {
     std::vector<Players::Player*> told;
     std::vector<engine::Subscription> subscriptions;
-    StartLevel({.withCharacter = false,
-                .extra = [&told, &subscriptions](engine::Engine& e, engine::GameObject& playerTemplate) {
-                    auto& spawnerTemplate = Players::BuildPlayerSpawnerTemplate(e, playerTemplate);
+    StartLevel({.withCharacter = false, .extra = [&told, &subscriptions](engine::Engine& e) {
+                    auto& spawnerTemplate = Levels::GameKinds(e).MakeTemplate("PlayerSpawner");
                     for (int n = 0; n < 12; ++n) {
                         auto& spawner = *e.Instantiate(spawnerTemplate).GetComponent<Players::PlayerSpawner>();
                         for (int p = 0; p < 3; ++p) {

@@ -1,4 +1,4 @@
-// Cloth machines on small levels made from the templates: takes from the character's stack, the
+// Cloth machines on small levels made from the registered kinds: takes from the character's stack, the
 // production cycle, the pickup zones, the upgrade hand-over and the manager's choice.
 
 #include "production/cloth_machine.h"
@@ -9,13 +9,13 @@
 
 #include "factory_fixture.h"
 #include "foundation/pooling/pool_manager.h"
+#include "levels/game_kinds.h"
+#include "platform/level/kinds.h"
 #include "production/cloth_machine_manager.h"
 #include "production/cloth_machine_output.h"
 #include "production/item_visibility.h"
-#include "production/production_templates.h"
 #include "sources/cotton.h"
 #include "sources/iron.h"
-#include "sources/source_templates.h"
 #include "sources/wool.h"
 
 using engine::Handle;
@@ -34,16 +34,22 @@ protected:
         Clothing* shirt = nullptr;
     };
 
-    // The item templates, the manager, and `machines` placed by the test.
+    // The shared item templates, the manager, and `machines` placed by the test.
     void StartMachines(std::function<void(engine::Engine&, Templates&)> machines) {
         StartFactory([this, machines](engine::Engine& e) {
-            _templates.wool = &SourceTemplates::MakeWool(e);
-            _templates.cotton = &SourceTemplates::MakeCotton(e);
-            _templates.iron = &SourceTemplates::MakeIron(e);
-            _templates.shirt = &ProductionTemplates::MakeClothing(e, "Tshirt", ClothType::Tshirt);
-            e.Instantiate(ProductionTemplates::MakeClothMachineManager(e));
+            engine::level::Kinds& kinds = Levels::GameKinds(e);
+            _templates.wool = &kinds.SharedTemplate<Wool>("Wool");
+            _templates.cotton = &kinds.SharedTemplate<Cotton>("Cotton");
+            _templates.iron = &kinds.SharedTemplate<Iron>("Iron");
+            _templates.shirt = &kinds.SharedTemplate<Clothing>("Tshirt");
+            e.Instantiate(kinds.MakeTemplate("ClothMachineManager"));
             machines(e, _templates);
         });
+    }
+    // A new template of a machine kind: "ClothMachine" (cotton to T-shirts) or
+    // "DoubleClothMachine" (cotton and wool to T-shirts and pullovers).
+    static ClothMachine& Machine(engine::Engine& e, const char* kind) {
+        return *Levels::GameKinds(e).MakeTemplate(kind).GetComponent<ClothMachine>();
     }
     ClothMachine& Place(engine::Engine& e, ClothMachine& machineTemplate, Vector3 at) {
         return e.Instantiate(machineTemplate, at, Quaternion::identity());
@@ -73,10 +79,10 @@ protected:
 
 TEST_F(ClothMachineTest, TakesTheMatchingItemFromTheMiddleOfTheStackAfterTheVisitWaitAndKeepsTheTakeTimer) {
     Handle<ClothMachine> machine;
-    StartMachines([&](engine::Engine& e, Templates& t) {
+    StartMachines([&](engine::Engine& e, Templates&) {
         // With an iron input as well, the cotton taken stays on its pile.
-        auto& tmpl = ProductionTemplates::MakeClothMachine(e, "CottonMachine",
-                                                           {ResourceType::Cotton, ResourceType::Iron}, {t.shirt});
+        auto& tmpl = Machine(e, "DoubleClothMachine");
+        tmpl.StackInputList[1].InputType = ResourceType::Iron;
         tmpl.ResourceTakeDelay = 1.0f;
         machine = Place(e, tmpl, {0, 0, 6});
     });
@@ -110,9 +116,8 @@ TEST_F(ClothMachineTest, TakesTheMatchingItemFromTheMiddleOfTheStackAfterTheVisi
 
 TEST_F(ClothMachineTest, ProductionWaitsForEveryInputAndAFullOutputStillConsumes) {
     Handle<ClothMachine> machine;
-    StartMachines([&](engine::Engine& e, Templates& t) {
-        auto& tmpl =
-            ProductionTemplates::MakeClothMachine(e, "Loom", {ResourceType::Cotton, ResourceType::Wool}, {t.shirt});
+    StartMachines([&](engine::Engine& e, Templates&) {
+        auto& tmpl = Machine(e, "DoubleClothMachine");
         tmpl.ClothCreateDelay = 1.0f;
         tmpl.StackOutputLimit = 1;
         machine = Place(e, tmpl, {10, 0, 10});
@@ -154,10 +159,7 @@ TEST_F(ClothMachineTest, ProductionWaitsForEveryInputAndAFullOutputStillConsumes
 
 TEST_F(ClothMachineTest, ThePickupZoneHandsTheTopItemsToTheCharacterUpToItsLimit) {
     Handle<ClothMachine> machine;
-    StartMachines([&](engine::Engine& e, Templates& t) {
-        machine =
-            Place(e, ProductionTemplates::MakeClothMachine(e, "Machine", {ResourceType::Cotton}, {t.shirt}), {0, 0, 8});
-    });
+    StartMachines([&](engine::Engine& e, Templates&) { machine = Place(e, Machine(e, "ClothMachine"), {0, 0, 8}); });
     Clothes().StackLimit = 2;
     auto& pile = machine->StackOutputList[0].ClothList;
     std::vector<Clothing*> made;
@@ -177,11 +179,11 @@ TEST_F(ClothMachineTest, ThePickupZoneHandsTheTopItemsToTheCharacterUpToItsLimit
 
 TEST_F(ClothMachineTest, AnUpgradeHandsThePilesOverByIndexAndTheItemsShowAgainLater) {
     Handle<ClothMachine> small, big;
-    StartMachines([&](engine::Engine& e, Templates& t) {
-        small =
-            Place(e, ProductionTemplates::MakeClothMachine(e, "Small", {ResourceType::Cotton}, {t.shirt}), {10, 0, 0});
-        auto& bigTemplate = ProductionTemplates::MakeClothMachine(e, "Big", {ResourceType::Wool, ResourceType::Cotton},
-                                                                  {t.shirt, t.shirt});
+    StartMachines([&](engine::Engine& e, Templates&) {
+        small = Place(e, Machine(e, "ClothMachine"), {10, 0, 0});
+        auto& bigTemplate = Machine(e, "DoubleClothMachine");
+        bigTemplate.StackInputList[0].InputType = ResourceType::Wool;
+        bigTemplate.StackInputList[1].InputType = ResourceType::Cotton;
         big = Place(e, bigTemplate, {10, 0, 10});
     });
     std::vector<StackItem*> cotton;
@@ -212,8 +214,9 @@ TEST_F(ClothMachineTest, AnUpgradeHandsThePilesOverByIndexAndTheItemsShowAgainLa
 
 TEST_F(ClothMachineTest, TheManagerNamesTheEnabledMachineWithTheEmptiestPileOfTheType) {
     Handle<ClothMachine> first, second, idle;
-    StartMachines([&](engine::Engine& e, Templates& t) {
-        auto& tmpl = ProductionTemplates::MakeClothMachine(e, "IronMachine", {ResourceType::Iron}, {t.shirt});
+    StartMachines([&](engine::Engine& e, Templates&) {
+        auto& tmpl = Machine(e, "ClothMachine");
+        tmpl.StackInputList[0].InputType = ResourceType::Iron;
         tmpl.ClothCreateDelay = 1000;  // nothing is consumed during the test
         first = Place(e, tmpl, {10, 0, 0});
         second = Place(e, tmpl, {10, 0, 10});

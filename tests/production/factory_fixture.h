@@ -26,7 +26,7 @@ protected:
     // Starts the level with the character at the origin and `build` adding the test's objects
     // (the templates are made inside it, in the level's engine), and enters play.
     void StartFactory(std::function<void(engine::Engine&)> build) {
-        StartLevel({.extra = [build](engine::Engine& e, engine::GameObject&) {
+        StartLevel({.extra = [build](engine::Engine& e) {
             e.CreateObject("Ground").AddComponent<engine::NavMeshSurface>().size = {60, 0, 60};
             build(e);
         }});

@@ -1,4 +1,4 @@
-// The trashcan on a small level made from its template: the lid, the visit wait, and the takes
+// The trashcan on a small level made from its registered kind: the lid, the visit wait, and the takes
 // from the bottom of both carried stacks.
 
 #include "production/trashcan.h"
@@ -7,8 +7,8 @@
 
 #include "factory_fixture.h"
 #include "foundation/pooling/pool_manager.h"
-#include "production/production_templates.h"
-#include "sources/source_templates.h"
+#include "levels/game_kinds.h"
+#include "platform/level/kinds.h"
 #include "sources/wool.h"
 
 using engine::Handle;
@@ -21,9 +21,10 @@ class TrashcanTest : public factory_testing::FactoryLevelTest {
 protected:
     void SetUp() override {
         StartFactory([this](engine::Engine& e) {
-            _wool = &SourceTemplates::MakeWool(e);
-            _shirt = &ProductionTemplates::MakeClothing(e, "Tshirt", Clothing::ClothType::Tshirt);
-            auto& tmpl = ProductionTemplates::MakeTrashcan(e);
+            engine::level::Kinds& kinds = Levels::GameKinds(e);
+            _wool = &kinds.SharedTemplate<Wool>("Wool");
+            _shirt = &kinds.SharedTemplate<Clothing>("Tshirt");
+            auto& tmpl = *kinds.MakeTemplate("Trashcan").GetComponent<Trashcan>();
             tmpl.TrashTakeSpeed = 0.5f;
             _can = &e.Instantiate(tmpl, Vector3(0, 0, 5), Quaternion::identity());
         });

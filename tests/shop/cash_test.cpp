@@ -190,6 +190,26 @@ TEST_F(CashTest, CollectedMoneyReachesTheBalanceOnceAlsoWhenTheAppQuits) {
     EXPECT_EQ(Engine().store().GetFloat("TotalCoin", -1), 50);
 }
 
+TEST_F(CashTest, BillsCollectedWhileNoCounterIsEnabledGoStraightToTheBalance) {
+    StartCashShop(4);
+    _counter->gameObject().SetActive(false);
+    _pile->CollectAllCash();
+    EXPECT_EQ(Balance(), 5) << "the first bill at once";
+    RunSeconds(0.3f);
+    EXPECT_EQ(Balance(), 20);
+
+    // Switched on again, the counter credits the next collection's coins on arrival, each once.
+    _counter->gameObject().SetActive(true);
+    for (int i = 0; i < 2; ++i) _pile->AddCash({0, 0, -3});
+    RunSeconds(1.3f);
+    _pile->CollectAllCash();
+    RunSeconds(0.1f);
+    EXPECT_EQ(Balance(), 20);
+    EXPECT_GT(_counter->FlightCount(), 0);
+    RunSeconds(1.5f);
+    EXPECT_EQ(Balance(), 30);
+}
+
 TEST_F(CashTest, TheLabelShowsWholeCoinsAndTheBalanceIsClampedEachFrame) {
     struct Case {
         float balance;

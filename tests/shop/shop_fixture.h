@@ -1,5 +1,5 @@
 #pragma once
-// A shop on a small level made from the templates: a checkout at (0, 0, 4) whose player zone
+// A shop on a small level made from the registered kinds: a checkout at (0, 0, 4) whose player zone
 // spans z 1.5 .. 3.5, its line from (0, 0, 5) along +z (spawn at (-6, 0, 11), exit zone at
 // (6, 0, 11)), its cash pile with the corner at (4, 0, 0), and the money counter, kept across
 // scene loads as the game's screens are.
@@ -7,7 +7,8 @@
 #include <functional>
 
 #include "factory_fixture.h"
-#include "production/production_templates.h"
+#include "levels/game_kinds.h"
+#include "platform/level/kinds.h"
 #include "shop/cash.h"
 #include "shop/cash_stack.h"
 #include "shop/checkout.h"
@@ -15,7 +16,6 @@
 #include "shop/customer.h"
 #include "shop/customer_line.h"
 #include "shop/development_shortcuts.h"
-#include "shop/shop_templates.h"
 
 namespace shop_testing {
 
@@ -38,11 +38,12 @@ class ShopTest : public factory_testing::FactoryLevelTest {
 protected:
     void StartShop(ShopSetup setup = {}) {
         StartFactory([this, setup](engine::Engine& e) {
-            _shirt = &ProductionTemplates::MakeClothing(e, "Tshirt", ClothType::Tshirt);
-            _jacket = &ProductionTemplates::MakeClothing(e, "Jacket", ClothType::Jacket);
-            auto& checkoutTemplate = ShopTemplates::MakeCheckout(e, ClothType::Tshirt, "TshirtIcon");
-            auto& lineTemplate = ShopTemplates::MakeCustomerLine(e, ShopTemplates::MakeCustomer(e));
-            auto& pileTemplate = ShopTemplates::MakeCashStack(e, ShopTemplates::MakeCash(e));
+            engine::level::Kinds& kinds = Levels::GameKinds(e);
+            _shirt = &kinds.SharedTemplate<Clothing>("Tshirt");
+            _jacket = &kinds.SharedTemplate<Clothing>("Jacket");
+            auto& checkoutTemplate = *kinds.MakeTemplate("Checkout").GetComponent<Checkout>();
+            auto& lineTemplate = *kinds.MakeTemplate("CustomerLine").GetComponent<CustomerLine>();
+            auto& pileTemplate = *kinds.MakeTemplate("CashStack").GetComponent<CashStack>();
             if (setup.tune) setup.tune(checkoutTemplate, lineTemplate, pileTemplate);
             _line = &e.Instantiate(lineTemplate, Vector3(0, 0, 5), Quaternion::identity());
             _pile = &e.Instantiate(pileTemplate, Vector3(4, 0, 0), Quaternion::identity());
@@ -51,7 +52,7 @@ protected:
             _checkout = &e.Instantiate(checkoutTemplate, Vector3(0, 0, 4), Quaternion::identity());
             const CoinUI* kept = e.FindObjectOfType<CoinUI>();
             if (!kept || &kept->gameObject().scene() != &e.keptScene()) {
-                CoinUI& counter = e.Instantiate(ShopTemplates::MakeCoinUI(e, ShopTemplates::MakeCoin(e)));
+                CoinUI& counter = *e.Instantiate(kinds.MakeTemplate("CoinUI")).GetComponent<CoinUI>();
                 if (setup.keepCounter) e.DontDestroyOnLoad(counter.gameObject());
             }
         });

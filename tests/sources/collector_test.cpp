@@ -6,7 +6,6 @@
 #include <string>
 
 #include "player/player_controller.h"
-#include "player/player_templates.h"
 #include "source_fixture.h"
 #include "sources/cotton_field.h"
 #include "sources/cotton_plant.h"
@@ -14,7 +13,6 @@
 #include "sources/iron_mine.h"
 #include "sources/sheep.h"
 #include "sources/sheep_field.h"
-#include "sources/source_templates.h"
 
 using namespace engine;
 using namespace sources_test;
@@ -27,18 +25,15 @@ class CollectorTest : public SourcesTest {
 protected:
     void SetUp() override {
         SourcesTest::SetUp();
-        GameObject& character = Players::BuildPlayerTemplate(Engine());
-        SourceTemplates::AddPlayerCollector(character);
-        characterTemplate = &character;
+        characterTemplate = &Levels::GameKinds(Engine()).MakeTemplate("Player");
     }
 
     // One source of the kind at `at`, ready to give.
     void PlaceSource(Kind kind, Vector3 at) {
         switch (kind) {
             case Kind::Sheep: {
-                Sheep& sheep = SourceTemplates::MakeSheep(Engine(), SourceTemplates::MakeWool(Engine()));
-                sheep.HitAmount = 100;  // stays woolly for the whole test
-                SheepField& field = SourceTemplates::MakeSheepField(Engine(), sheep);
+                SheepField& field = Template<SheepField>("SheepField");
+                field.SheepTemplate->HitAmount = 100;  // stays woolly for the whole test
                 field.GridSize = {2, 2};
                 field.SheepAmount = 1;
                 Engine().Instantiate(field, at, Quaternion::identity());
@@ -46,17 +41,15 @@ protected:
                 return;
             }
             case Kind::CottonPlant: {
-                CottonPlant& plant = SourceTemplates::MakeCottonPlant(Engine(), SourceTemplates::MakeCotton(Engine()));
-                plant.HitAmount = 100;
-                CottonField& field = SourceTemplates::MakeCottonField(Engine(), plant);
+                CottonField& field = Template<CottonField>("CottonField");
+                field.CottonPlantTemplate->HitAmount = 100;
                 field.GridSize = {1, 1};
                 Engine().Instantiate(field, at, Quaternion::identity());
                 return;
             }
             case Kind::IronMine: {
-                IronMine& mine = SourceTemplates::MakeIronMine(Engine(), SourceTemplates::MakeIron(Engine()));
-                mine.HitAmount = 100;
-                IronField& field = SourceTemplates::MakeIronField(Engine(), mine);
+                IronField& field = Template<IronField>("IronField");
+                field.IronMineTemplate->HitAmount = 100;
                 field.GridSize = {1, 1};
                 Engine().Instantiate(field, at, Quaternion::identity());
                 return;

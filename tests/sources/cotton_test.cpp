@@ -10,7 +10,6 @@
 #include "source_fixture.h"
 #include "sources/cotton_field.h"
 #include "sources/cotton_plant.h"
-#include "sources/source_templates.h"
 
 using namespace engine;
 using namespace sources_test;
@@ -21,9 +20,9 @@ class CottonTest : public SourcesTest {
 protected:
     void SetUp() override {
         SourcesTest::SetUp();
-        cotton = &SourceTemplates::MakeCotton(Engine());
-        plantTemplate = &SourceTemplates::MakeCottonPlant(Engine(), *cotton);
-        fieldTemplate = &SourceTemplates::MakeCottonField(Engine(), *plantTemplate);
+        fieldTemplate = &Template<CottonField>("CottonField");
+        plantTemplate = fieldTemplate->CottonPlantTemplate.get();
+        cotton = plantTemplate->CottonTemplate.get();
     }
 
     CottonField& Field(Vector2Int size, Vector3 at = {0, 0, 0}) {

@@ -12,7 +12,6 @@
 #include "source_fixture.h"
 #include "sources/iron_field.h"
 #include "sources/iron_mine.h"
-#include "sources/source_templates.h"
 
 using namespace engine;
 using namespace sources_test;
@@ -36,9 +35,9 @@ class IronTest : public SourcesTest {
 protected:
     void SetUp() override {
         SourcesTest::SetUp();
-        iron = &SourceTemplates::MakeIron(Engine());
-        mineTemplate = &SourceTemplates::MakeIronMine(Engine(), *iron);
-        fieldTemplate = &SourceTemplates::MakeIronField(Engine(), *mineTemplate);
+        fieldTemplate = &Template<IronField>("IronField");
+        mineTemplate = fieldTemplate->IronMineTemplate.get();
+        iron = mineTemplate->IronTemplate.get();
         mineTemplate->HitAmount = 2;
         mineTemplate->IronSpawnAmount = 1;
         mineTemplate->RecoverDelay = 3;

@@ -13,7 +13,6 @@
 #include "source_fixture.h"
 #include "sources/resource_throw.h"
 #include "sources/sheep_field.h"
-#include "sources/source_templates.h"
 #include "sources/wool.h"
 
 using namespace engine;
@@ -25,9 +24,9 @@ class SheepTest : public SourcesTest {
 protected:
     void SetUp() override {
         SourcesTest::SetUp();
-        wool = &SourceTemplates::MakeWool(Engine());
-        sheepTemplate = &SourceTemplates::MakeSheep(Engine(), *wool);
-        fieldTemplate = &SourceTemplates::MakeSheepField(Engine(), *sheepTemplate);
+        fieldTemplate = &Template<SheepField>("SheepField");
+        sheepTemplate = fieldTemplate->SheepTemplate.get();
+        wool = sheepTemplate->WoolTemplate.get();
     }
 
     // A pasture at `at`; its sheep come 0.5 s after it.

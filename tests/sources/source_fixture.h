@@ -1,5 +1,5 @@
 #pragma once
-// Small scenes of resource sources made from their templates: flat walkable ground, harvesting
+// Small scenes of resource sources made from their registered kinds: flat walkable ground, harvesting
 // zones standing in for the player's and a worker's, and a clock of whole physics steps.
 
 #include <gtest/gtest.h>
@@ -9,7 +9,9 @@
 #include "engine_fixture.h"
 #include "foundation/triggers/collider_cache.h"
 #include "foundation/triggers/dynamic_trigger.h"
+#include "levels/game_kinds.h"
 #include "platform/haptics/haptics.h"
+#include "platform/level/kinds.h"
 #include "platform/navigation/nav_mesh_surface.h"
 #include "platform/physics/physics.h"
 #include "sources/field_collector.h"
@@ -73,6 +75,13 @@ protected:
         zone.isTrigger = true;
         zone.radius = radius;
         return go;
+    }
+
+    // A new template of a registered kind: its component T. Template references in it point to
+    // the shared templates of their kinds.
+    template <class T>
+    T& Template(const char* kind) {
+        return *Levels::GameKinds(Engine()).MakeTemplate(kind).template GetComponent<T>();
     }
 
     ZoneProbe& AddPlayerZone(Vector3 at) { return AddZone("Collector", at).AddComponent<ZoneProbe>(); }

@@ -47,6 +47,9 @@ public:
         EventManager::RemoveCall(Name, _invoker);
     }
 
+    // Whether a trigger would reach a subscriber now.
+    bool HasListeners() const { return EventManager::HasListeners(Name); }
+
     void TriggerEvent(T... args) const {
         if constexpr (sizeof...(T) == 0)
             EventManager::Invoke(Name);

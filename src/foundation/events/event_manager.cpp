@@ -63,4 +63,9 @@ void EventManager::TriggerRevent(const std::string& reventName, const ObjectArra
 
 bool EventManager::IsRegistered(const std::string& eventName) { return EventDictionary().contains(eventName); }
 
+bool EventManager::HasListeners(const std::string& eventName) {
+    auto call = Find(eventName);
+    return call && call->HasActions();
+}
+
 }  // namespace Events

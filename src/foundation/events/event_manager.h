@@ -70,6 +70,8 @@ public:
     static void TriggerRevent(const std::string& reventName, const ObjectArray& args = {});
 
     static bool IsRegistered(const std::string& eventName);
+    // Whether a notification under the name would reach a callback now.
+    static bool HasListeners(const std::string& eventName);
 
     // Name-based subscription: a callback returning nothing subscribes an event over its argument
     // types (0 to 5), a function returning a value a revent over its argument types and result

@@ -40,6 +40,8 @@ public:
     // Runs the query functions and returns the last one's result, or an empty value when none
     // answered.
     virtual std::any Provoke(const Events::ObjectArray& args) = 0;
+    // Whether Invoke would reach a notification callback now.
+    virtual bool HasActions() const = 0;
 };
 
 namespace Events {
@@ -77,6 +79,8 @@ public:
     Subscribers<void(T...)> Action;
     Subscribers<detail::QueryOf<T...>> Func;
 
+    bool HasActions() const override { return !Action.Empty(); }
+
     void Invoke(const ObjectArray& args) override {
         if (Action.Empty()) return;
         InvokeWith(args, std::index_sequence_for<T...>{});
@@ -106,6 +110,7 @@ class Invoker<> : public BaseInvoker {
 public:
     Subscribers<void()> Action;
 
+    bool HasActions() const override { return !Action.Empty(); }
     void Invoke(const ObjectArray&) override { Action.Invoke(); }
     std::any Provoke(const ObjectArray&) override {
         throw NotImplementedError("an invoker without types has no query functions");

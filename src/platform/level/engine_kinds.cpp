@@ -1,12 +1,18 @@
 // The engine's own kinds: what any level is made of, whatever the game.
 
+#include "platform/animation/animator.h"
 #include "platform/camera/camera.h"
+#include "platform/joystick/floating_joystick.h"
 #include "platform/level/kinds.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_avoidance.h"
 #include "platform/navigation/nav_mesh_surface.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/rendering/renderer.h"
 #include "platform/tween/ease.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/ui.h"
 
 namespace engine::level {
@@ -57,6 +63,8 @@ void RegisterComponents(Kinds& kinds) {
     kinds.Register<NavMeshObstacle>("NavMeshObstacle")
         .Field("center", &NavMeshObstacle::center)
         .Field("size", &NavMeshObstacle::size, Range{0, 10000});
+    // Any collider, for references; the shapes below are the kinds that can be added.
+    kinds.Register<Collider>("Collider");
     kinds.Register<BoxCollider>("BoxCollider")
         .Field("isTrigger", &BoxCollider::isTrigger)
         .Field("center", &BoxCollider::center)
@@ -65,6 +73,36 @@ void RegisterComponents(Kinds& kinds) {
         .Field("isTrigger", &SphereCollider::isTrigger)
         .Field("center", &SphereCollider::center)
         .Field("radius", &SphereCollider::radius, Range{0, 10000});
+    kinds.Register<CapsuleCollider>("CapsuleCollider")
+        .Field("isTrigger", &CapsuleCollider::isTrigger)
+        .Field("center", &CapsuleCollider::center)
+        .Field("radius", &CapsuleCollider::radius, Range{0, 10000})
+        .Field("height", &CapsuleCollider::height, Range{0, 10000});
+    kinds.Register<Rigidbody>("Rigidbody")
+        .Property("mass", &Rigidbody::mass, &Rigidbody::SetMass, FieldOptions{Range{0.0001, 1e9}})
+        .Field("drag", &Rigidbody::drag, Range{0, 1e9})
+        .Field("angularDrag", &Rigidbody::angularDrag, Range{0, 1e9})
+        .Field("useGravity", &Rigidbody::useGravity)
+        .Field("isKinematic", &Rigidbody::isKinematic);
+    kinds.Register<Animator>("Animator");
+    kinds.Register<NavMeshAgent>("NavMeshAgent")
+        .Property("speed", &NavMeshAgent::speed, &NavMeshAgent::SetSpeed, FieldOptions{Range{0, 1000}})
+        .Property("stoppingDistance", &NavMeshAgent::stoppingDistance, &NavMeshAgent::SetStoppingDistance,
+                  FieldOptions{Range{0, 1000}})
+        .Property("radius", &NavMeshAgent::radius, &NavMeshAgent::SetRadius, FieldOptions{Range{0.01, 100}});
+    kinds.Register<NavMeshAvoidance>("NavMeshAvoidance")
+        .Property("radius", &NavMeshAvoidance::radius, &NavMeshAvoidance::SetRadius, FieldOptions{Range{0.01, 100}});
+    kinds.Register<FloatingJoystick>("FloatingJoystick")
+        .Field("snapX", &FloatingJoystick::snapX)
+        .Field("snapY", &FloatingJoystick::snapY)
+        .Field("deadZone", &FloatingJoystick::deadZone, Range{0, 1})
+        .Field("handleRange", &FloatingJoystick::handleRange, Range{0, 10})
+        .Field("radius", &FloatingJoystick::radius, Range{1, 10000});
+    kinds.Register<SpriteDisplay>("SpriteDisplay")
+        .Field("sprite", &SpriteDisplay::sprite)
+        .Field("sortingOrder", &SpriteDisplay::sortingOrder)
+        .Field("flipX", &SpriteDisplay::flipX)
+        .Field("flipY", &SpriteDisplay::flipY);
     kinds.Register<ParticleSystem>("ParticleSystem")
         .Property("duration", &ParticleSystem::duration, &ParticleSystem::SetDuration)
         .Property("loop", &ParticleSystem::loop, &ParticleSystem::SetLoop)

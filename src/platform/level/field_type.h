@@ -3,8 +3,11 @@
 // file's JSON value and written back as its default.
 //
 // Supported member types: int, float, bool, std::string, enums with registered names,
-// Vector2/3/4, Color, Handle<GameObject> (a reference to an object), Handle<T> for a component
-// type T (a reference to the object that carries T), and std::vector of any of these.
+// Vector2/3/4, Color, Handle<GameObject> (a reference to an object), Handle<Transform> (a
+// reference to an object, read for its placement), Handle<T> for a component type T (a reference
+// to the object that carries T), records (plain structs of editor data that declare their members
+// with Record<R>, below), and std::vector of any of these. A pair of whole numbers (IntVector2)
+// is for types of the layers above that specialise Codec themselves.
 
 #include <functional>
 #include <memory>
@@ -47,23 +50,52 @@ inline FieldOptions SceneNames() {
     return options;
 }
 
+struct RecordMember;
+
 struct FieldType {
-    enum class Tag { Int, Float, Bool, Text, Enum, Vector2, Vector3, Vector4, Colour, Object, Component, List };
+    enum class Tag {
+        Int,
+        Float,
+        Bool,
+        Text,
+        Enum,
+        Vector2,
+        Vector3,
+        Vector4,
+        IntVector2,
+        Colour,
+        Object,
+        Component,
+        List,
+        Record
+    };
     explicit FieldType(Tag tag_, std::type_index target_ = typeid(void),
                        std::function<bool(const GameObject&)> accepts_ = {},
                        std::shared_ptr<const FieldType> element_ = {})
         : tag(tag_), target(target_), accepts(std::move(accepts_)), element(std::move(element_)) {}
 
     Tag tag;
-    // The enum type, or the component type of a component reference.
+    // The enum type, the component type of a component reference, or the record type.
     std::type_index target;
     // Whether an object carries the referenced component type (component references only).
     std::function<bool(const GameObject&)> accepts;
     std::shared_ptr<const FieldType> element;  // lists only
+    // Records only: the record's name and its members in declaration order.
+    std::string recordName;
+    std::shared_ptr<const std::vector<RecordMember>> members;
 };
 
 // The object a reference in a level file names, or null.
 using Resolver = std::function<GameObject*(std::string_view path)>;
+
+// One member of a record: its field type and how it is written and read on a record object.
+struct RecordMember {
+    std::string name;
+    FieldType type;
+    FieldOptions options;
+    std::function<Json(const Kinds&, const void* record)> write;
+    std::function<void(const Kinds&, const Json&, void* record, const Resolver&)> read;
+};
 
 // Enum names come from the registry (Kinds::Enum); a value without a name is written as its number.
 std::optional<long long> EnumValue(const Kinds& kinds, std::type_index type, std::string_view name);
@@ -159,6 +191,17 @@ struct Codec<Handle<GameObject>> {
     }
 };
 
+// A reference to an object whose placement is read: its transform.
+template <>
+struct Codec<Handle<Transform>> {
+    static FieldType Type() { return FieldType(FieldType::Tag::Object); }
+    static Json Write(const Kinds&, const Handle<Transform>&) { return nullptr; }
+    static void Read(const Kinds&, const Json& j, Handle<Transform>& h, const Resolver& resolve) {
+        GameObject* go = j.is_null() ? nullptr : resolve(j.get<std::string>());
+        h = go ? &go->transform() : nullptr;
+    }
+};
+
 template <class T>
 struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static FieldType Type() {
@@ -169,6 +212,65 @@ struct Codec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static void Read(const Kinds&, const Json& j, Handle<T>& h, const Resolver& resolve) {
         GameObject* go = j.is_null() ? nullptr : resolve(j.get<std::string>());
         h = go ? go->GetComponent<T>() : nullptr;
+    }
+};
+
+// A record type declares its members by specialising Record:
+//
+//     template <>
+//     struct engine::level::Record<ClothMachine::StackInput> {
+//         static constexpr const char* Name = "StackInput";
+//         static void Members(engine::level::RecordMembers<ClothMachine::StackInput>& r) {
+//             r.Field("StackPoint", &ClothMachine::StackInput::StackPoint);
+//         }
+//     };
+//
+// In a level file a record is a JSON object of some of its members; the members left out keep
+// their values (in a list of records, those of the record at the same place, if any).
+template <class R>
+struct Record {};
+
+template <class R>
+class RecordMembers {
+public:
+    template <class M>
+    RecordMembers& Field(std::string name, M R::*member, FieldOptions options = {});
+    template <class M>
+    RecordMembers& Field(std::string name, M R::*member, Range range) {
+        return Field(std::move(name), member, FieldOptions{range});
+    }
+    std::vector<RecordMember> members;
+};
+
+template <class R>
+concept RecordType = requires(RecordMembers<R>& members) {
+    Record<R>::Members(members);
+};
+
+template <class R>
+struct Codec<R, std::enable_if_t<RecordType<R>>> {
+    static const std::shared_ptr<const std::vector<RecordMember>>& Members() {
+        static const auto members = [] {
+            RecordMembers<R> declared;
+            Record<R>::Members(declared);
+            return std::make_shared<const std::vector<RecordMember>>(std::move(declared.members));
+        }();
+        return members;
+    }
+    static FieldType Type() {
+        FieldType type(FieldType::Tag::Record, typeid(R));
+        type.recordName = Record<R>::Name;
+        type.members = Members();
+        return type;
+    }
+    static Json Write(const Kinds& kinds, const R& record) {
+        Json out = Json::object();
+        for (const RecordMember& m : *Members()) out[m.name] = m.write(kinds, &record);
+        return out;
+    }
+    static void Read(const Kinds& kinds, const Json& j, R& record, const Resolver& resolve) {
+        for (const RecordMember& m : *Members())
+            if (j.contains(m.name)) m.read(kinds, j.at(m.name), &record, resolve);
     }
 };
 
@@ -183,6 +285,12 @@ struct Codec<std::vector<E>> {
         return out;
     }
     static void Read(const Kinds& kinds, const Json& j, std::vector<E>& list, const Resolver& resolve) {
+        if constexpr (RecordType<E>) {
+            // Records keep the members that the file leaves out.
+            list.resize(j.size());
+            for (std::size_t i = 0; i < j.size(); ++i) Codec<E>::Read(kinds, j[i], list[i], resolve);
+            return;
+        }
         list.clear();
         list.reserve(j.size());
         for (const Json& item : j) {
@@ -192,5 +300,18 @@ struct Codec<std::vector<E>> {
         }
     }
 };
+
+template <class R>
+template <class M>
+RecordMembers<R>& RecordMembers<R>::Field(std::string name, M R::*member, FieldOptions options) {
+    members.push_back({std::move(name), Codec<M>::Type(), options,
+                       [member](const Kinds& kinds, const void* record) {
+                           return Codec<M>::Write(kinds, static_cast<const R*>(record)->*member);
+                       },
+                       [member](const Kinds& kinds, const Json& value, void* record, const Resolver& resolve) {
+                           Codec<M>::Read(kinds, value, static_cast<R*>(record)->*member, resolve);
+                       }});
+    return *this;
+}
 
 }  // namespace engine::level

@@ -78,6 +78,12 @@ GameObject& Kinds::MakeTemplate(std::string_view kind) {
     return root;
 }
 
+GameObject& Kinds::SharedTemplate(std::string_view kind) {
+    Handle<GameObject>& shared = _shared[std::string(kind)];
+    if (!shared) shared = MakeTemplate(kind);
+    return *shared;
+}
+
 std::string Kinds::Describe(const FieldType& type) const {
     using Tag = FieldType::Tag;
     switch (type.tag) {
@@ -99,6 +105,8 @@ std::string Kinds::Describe(const FieldType& type) const {
             return "a vector [x, y, z]";
         case Tag::Vector4:
             return "a vector [x, y, z, w]";
+        case Tag::IntVector2:
+            return "a pair of whole numbers [x, y]";
         case Tag::Colour:
             return "a colour [r, g, b] or [r, g, b, a]";
         case Tag::Object:
@@ -109,6 +117,12 @@ std::string Kinds::Describe(const FieldType& type) const {
         }
         case Tag::List:
             return "a list of (" + Describe(*type.element) + ")";
+        case Tag::Record: {
+            std::string members;
+            for (const RecordMember& m : *type.members)
+                members += (members.empty() ? "" : "; ") + m.name + ": " + Describe(m.type);
+            return "a " + type.recordName + " {" + members + "}";
+        }
     }
     return "?";
 }

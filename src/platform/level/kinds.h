@@ -70,8 +70,9 @@ class Kinds;
 template <class T>
 class ComponentKind {
 public:
-    ComponentKind(Kinds& kinds, ComponentKindInfo& info)
-        : _kinds(kinds), _info(info), _prototype(std::make_unique<T>()) {}
+    ComponentKind(Kinds& kinds, ComponentKindInfo& info) : _kinds(kinds), _info(info) {
+        if constexpr (!std::is_abstract_v<T>) _prototype = std::make_unique<T>();
+    }
 
     template <class C, class M>
     ComponentKind& Field(std::string name, M C::*member, FieldOptions options = {});
@@ -88,7 +89,7 @@ private:
 
     Kinds& _kinds;
     ComponentKindInfo& _info;
-    std::unique_ptr<T> _prototype;  // read for the defaults
+    std::unique_ptr<T> _prototype;  // read for the defaults; none for an abstract kind
 };
 
 class Kinds final : public EngineService {
@@ -116,9 +117,16 @@ public:
     const std::vector<std::unique_ptr<ComponentKindInfo>>& components() const { return _components; }
     const std::vector<TemplateInfo>& templates() const { return _templates; }
 
-    // The kind's engine template: outside every scene's hierarchy, never active; it belongs to the
-    // active scene. Throws std::out_of_range for an unknown kind.
+    // A new engine template of the kind: outside every scene's hierarchy, never active; it stays
+    // until it is destroyed or the engine ends. Throws std::out_of_range for an unknown kind.
     GameObject& MakeTemplate(std::string_view kind);
+    // The kind's one template that everything shares, in every level: the one that pools copy and
+    // that template references of other kinds point to. Made with MakeTemplate on first use (and
+    // again should it be destroyed).
+    GameObject& SharedTemplate(std::string_view kind);
+    // Its component of type T; throws std::logic_error when the kind's template has none.
+    template <class T>
+    T& SharedTemplate(std::string_view kind);
 
     struct EnumInfo {
         std::string name;
@@ -136,6 +144,7 @@ private:
     std::vector<std::unique_ptr<ComponentKindInfo>> _components;
     std::vector<TemplateInfo> _templates;
     std::unordered_map<std::type_index, EnumInfo> _enums;
+    std::unordered_map<std::string, Handle<GameObject>> _shared;
 };
 
 // The engine's own kinds: cameras, ground, obstacles, screen elements.
@@ -155,6 +164,13 @@ ComponentKind<T> Kinds::Register(std::string name) {
     ComponentKindInfo& ref = *info;
     _components.push_back(std::move(info));
     return ComponentKind<T>(*this, ref);
+}
+
+template <class T>
+T& Kinds::SharedTemplate(std::string_view kind) {
+    T* component = SharedTemplate(kind).GetComponent<T>();
+    if (!component) throw std::logic_error("the template of kind " + std::string(kind) + " lacks a component");
+    return *component;
 }
 
 template <class E>
@@ -178,6 +194,7 @@ template <class T>
 template <class C, class M>
 ComponentKind<T>& ComponentKind<T>::Field(std::string name, M C::*member, FieldOptions options) {
     static_assert(std::is_base_of_v<C, T>, "the member belongs to another class");
+    static_assert(!std::is_abstract_v<T>, "an abstract kind has no defaults: give its fields to the concrete kinds");
     const T& prototype = *_prototype;
     Add({std::move(name), Codec<M>::Type(), Codec<M>::Write(_kinds, prototype.*member), options,
          [member, &kinds = _kinds](engine::Component& c, const Json& value, const Resolver& resolve) {
@@ -191,6 +208,7 @@ template <class C, class V, class S>
 ComponentKind<T>& ComponentKind<T>::Property(std::string name, V (C::*get)() const, void (C::*set)(S),
                                              FieldOptions options) {
     static_assert(std::is_base_of_v<C, T>, "the property belongs to another class");
+    static_assert(!std::is_abstract_v<T>, "an abstract kind has no defaults: give its fields to the concrete kinds");
     using Value = std::remove_cvref_t<V>;
     const T& prototype = *_prototype;
     Add({std::move(name), Codec<Value>::Type(), Codec<Value>::Write(_kinds, (prototype.*get)()), options,

@@ -112,6 +112,12 @@ private:
                 if (auto e = CheckReferences(*type.element, value[i])) return "item " + std::to_string(i) + ": " + *e;
             return std::nullopt;
         }
+        if (type.tag == Tag::Record) {
+            for (const RecordMember& m : *type.members)
+                if (value.contains(m.name))
+                    if (auto e = CheckReferences(m.type, value.at(m.name))) return m.name + ": " + *e;
+            return std::nullopt;
+        }
         if ((type.tag != Tag::Object && type.tag != Tag::Component) || value.is_null()) return std::nullopt;
         std::string why;
         GameObject* target = Resolve(value.get<std::string>(), why);

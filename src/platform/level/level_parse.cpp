@@ -74,6 +74,12 @@ struct Checker {
                     if (std::string e = CheckRange(v.get<double>(), options.range); !e.empty()) return e;
                 return {};
             }
+            case Tag::IntVector2:
+                if (!IsNumberArray(value, 2, 2) || !value[0].is_number_integer() || !value[1].is_number_integer())
+                    return Expected(kinds, type) + ", not " + Shown(value);
+                for (const Json& v : value)
+                    if (std::string e = CheckRange(v.get<double>(), options.range); !e.empty()) return e;
+                return {};
             case Tag::Colour:
                 if (!IsNumberArray(value, 3, 4)) return Expected(kinds, type) + ", not " + Shown(value);
                 for (const Json& v : value)
@@ -89,6 +95,17 @@ struct Checker {
                     if (std::string e = Value(*type.element, options, value[i]); !e.empty())
                         return "item " + std::to_string(i) + ": " + e;
                 return {};
+            case Tag::Record: {
+                if (!value.is_object()) return Expected(kinds, type) + ", not " + Shown(value);
+                for (const auto& item : value.items()) {
+                    const std::string& name = item.key();
+                    const auto m = std::find_if(type.members->begin(), type.members->end(),
+                                                [&](const RecordMember& r) { return r.name == name; });
+                    if (m == type.members->end()) return "\"" + name + "\" is no member of " + type.recordName;
+                    if (std::string e = Value(m->type, m->options, item.value()); !e.empty()) return name + ": " + e;
+                }
+                return {};
+            }
         }
         return "unsupported field type";
     }

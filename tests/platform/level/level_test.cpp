@@ -19,6 +19,25 @@ namespace {
 
 enum class Mood { Calm = 0, Wild = 1 };
 
+// A plain record of editor data, as components nest them.
+struct Post {
+    Handle<engine::Transform> At;
+    Mood mood = Mood::Calm;
+    float Height = 1;
+};
+
+}  // namespace
+
+template <>
+struct engine::level::Record<Post> {
+    static constexpr const char* Name = "Post";
+    static void Members(RecordMembers<Post>& r) {
+        r.Field("At", &Post::At).Field("Mood", &Post::mood).Field("Height", &Post::Height, Range{0, 5});
+    }
+};
+
+namespace {
+
 // A component with a field of every supported type, one of them private.
 class Pen : public engine::Component {
 public:
@@ -36,6 +55,7 @@ public:
             .Field("Neighbour", &Pen::Neighbour)
             .Field("Spots", &Pen::Spots)
             .Field("Weights", &Pen::Weights, Range{0, 1})
+            .Field("Posts", &Pen::Posts)
             .Field("_speed", &Pen::_speed);
     }
 
@@ -50,6 +70,7 @@ public:
     Handle<Pen> Neighbour;
     std::vector<Handle<GameObject>> Spots;
     std::vector<float> Weights;
+    std::vector<Post> Posts;
 
     float speed() const { return _speed; }
     // What the fields held when the object woke.
@@ -69,8 +90,9 @@ private:
 void RegisterTestKinds(Kinds& kinds) {
     Pen::RegisterKind(kinds);
     kinds.Template("Pen", "a pen with its gate", [](engine::Engine& e, GameObject& root) {
-        root.AddComponent<Pen>();
-        e.CreateObject("Gate", &root.transform());
+        Pen& pen = root.AddComponent<Pen>();
+        // One post at the gate, two units high.
+        pen.Posts.push_back({e.CreateObject("Gate", &root.transform()).transform(), Mood::Calm, 2});
     });
     kinds.Template("Marker", "a marker with a tip",
                    [](engine::Engine& e, GameObject& root) { e.CreateObject("Tip", &root.transform()); });
@@ -130,6 +152,42 @@ TEST_F(LevelTest, EveryEngineStartsWithTheEnginesOwnKindsOnly) {
     RestartEngine();
     EXPECT_EQ(Kinds::Of(Engine()).FindComponent("Pen"), nullptr);
     EXPECT_NE(Kinds::Of(Engine()).FindTemplate("Ground"), nullptr);
+}
+
+TEST_F(LevelTest, ARecordInAListKeepsTheMembersTheFileLeavesOutAndANewOneTakesItsDefaults) {
+    EXPECT_NE(
+        Kinds::Of(Engine()).Listing().find(
+            "    Posts: a list of (a Post {At: a reference to an object; Mood: a name of Mood; Height: a number})"),
+        std::string::npos);
+    Play(R"({"objects": [
+        {"kind": "Pen", "name": "North"},
+        {"kind": "Pen", "name": "South", "components": {"Pen": {"Posts": [{"Height": 3}, {"At": "North/Gate", "Mood": "Wild"}]}}}
+    ]})");
+    const Pen& north = PenOf("North");
+    ASSERT_EQ(north.Posts.size(), 1u);
+    EXPECT_EQ(north.Posts[0].At.get(), &Engine().Find("North")->transform().children().at(0)->gameObject().transform());
+    const Pen& south = PenOf("South");
+    ASSERT_EQ(south.Posts.size(), 2u);
+    EXPECT_EQ(south.Posts[0].Height, 3);
+    EXPECT_EQ(south.Posts[0].At->gameObject().name, "Gate");
+    EXPECT_EQ(&south.Posts[0].At->parent()->gameObject(), &south.gameObject()) << "its own gate, as built";
+    EXPECT_EQ(south.Posts[1].At.get(), north.Posts[0].At.get());
+    EXPECT_EQ(south.Posts[1].mood, Mood::Wild);
+    EXPECT_EQ(south.Posts[1].Height, 1);
+}
+
+TEST_F(LevelTest, TheSharedTemplateOfAKindIsOneForEveryLevel) {
+    Kinds& kinds = Kinds::Of(Engine());
+    GameObject& first = kinds.SharedTemplate("Pen");
+    EXPECT_EQ(&kinds.SharedTemplate("Pen"), &first);
+    EXPECT_NE(&kinds.MakeTemplate("Pen"), &first) << "MakeTemplate always makes a new one";
+    EXPECT_EQ(&kinds.SharedTemplate<Pen>("Pen"), first.GetComponent<Pen>());
+    EXPECT_THROW(kinds.SharedTemplate<Pen>("Marker"), std::logic_error);
+    Play(R"({"objects": []})");
+    EXPECT_EQ(&kinds.SharedTemplate("Pen"), &first) << "kept across a scene load";
+    Engine().DestroyImmediate(first);
+    GameObject& again = kinds.SharedTemplate("Pen");
+    EXPECT_NE(again.GetComponent<Pen>(), nullptr);
 }
 
 TEST_F(LevelTest, PlacedObjectsTakeTheirPlacementAndFieldsBeforeTheyWake) {
@@ -237,6 +295,15 @@ TEST_F(LevelTest, EveryKindOfMistakeIsRefusedWithOneMessageAndNothingIsMade) {
          "test.json: object \"A\", field \"Pen.Neighbour\": refers to \"M\", which has no Pen"},
         {"missing parent", one(R"({"kind": "Pen", "name": "A", "parent": "B"})"),
          "object \"A\", field \"parent\": there is no object \"B\" in this file"},
+        {"unknown record member",
+         one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"Posts": [{"Width": 1}]}}})"),
+         "field \"Pen.Posts\": item 0: \"Width\" is no member of Post"},
+        {"record member out of range",
+         one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"Posts": [{}, {"Height": 6}]}}})"),
+         "field \"Pen.Posts\": item 1: Height: 6 is out of range (0 to 5)"},
+        {"record reference to a missing object",
+         one(R"({"kind": "Pen", "name": "A", "components": {"Pen": {"Posts": [{"At": "Nowhere"}]}}})"),
+         "field \"Pen.Posts\": item 0: At: refers to a missing object: there is no object \"Nowhere\""},
         {"parent placed later", one(R"({"kind": "Pen", "name": "A", "parent": "B"}, {"kind": "Pen", "name": "B"})"),
          "object \"A\", field \"parent\": \"B\" is placed after this object; place parents first"},
     };

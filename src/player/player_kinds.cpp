@@ -1,4 +1,4 @@
-#include "player/player_templates.h"
+#include "player/player_kinds.h"
 
 #include <string>
 
@@ -6,12 +6,16 @@
 #include "platform/animation/animator.h"
 #include "platform/camera/camera.h"
 #include "platform/joystick/floating_joystick.h"
+#include "platform/level/kinds.h"
 #include "platform/navigation/nav_mesh_avoidance.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/physics.h"
 #include "platform/rendering/renderer.h"
 #include "player/camera_controller.h"
+#include "player/camera_follow.h"
+#include "player/look_camera.h"
 #include "player/player_controller.h"
+#include "player/player_movement.h"
 #include "player/player_spawner.h"
 #include "player/state_behaviours.h"
 #include "stacks/cloth_stack_controller.h"
@@ -84,8 +88,7 @@ std::shared_ptr<engine::AnimatorController> BuildPlayerAnimatorController() {
     return controller;
 }
 
-GameObject& BuildPlayerTemplate(engine::Engine& engine) {
-    GameObject& body = engine.CreateTemplate("Player");
+void BuildCharacter(engine::Engine& engine, GameObject& body) {
     body.tag = "Player";
     auto& rb = body.AddComponent<engine::Rigidbody>();
     rb.useGravity = false;
@@ -136,22 +139,35 @@ GameObject& BuildPlayerTemplate(engine::Engine& engine) {
     record.PlayerController = controller;
     record.ResourceStackController = resources;
     record.ClothStackController = clothes;
-    return body;
 }
 
-GameObject& BuildPlayerSpawnerTemplate(engine::Engine& engine, GameObject& playerTemplate) {
-    GameObject& spawner = engine.CreateTemplate("PlayerSpawner");
-    spawner.AddComponent<PlayerSpawner>().playerTemplate = playerTemplate.GetComponent<Player>();
-    return spawner;
-}
+void RegisterKinds(engine::level::Kinds& kinds) {
+    // Referenced kinds first, so that the listing reads top-down.
+    PlayerController::RegisterKind(kinds);
+    kinds.Register<Player>("Player")
+        .Field("PlayerController", &Player::PlayerController)
+        .Field("ResourceStackController", &Player::ResourceStackController)
+        .Field("ClothStackController", &Player::ClothStackController);
+    PlayerSpawner::RegisterKind(kinds);
+    PlayerMovement::RegisterKind(kinds);
+    CameraController::RegisterKind(kinds);
+    CameraFollow::RegisterKind(kinds);
+    LookCamera::RegisterKind(kinds);
 
-GameObject& BuildCameraRigTemplate(engine::Engine& engine) {
-    GameObject& rig = engine.CreateTemplate("Main Camera");
-    rig.tag = "MainCamera";
-    rig.transform().SetRotation(engine::Quaternion::Euler(45, 0, 0));
-    rig.AddComponent<engine::Camera>();
-    rig.AddComponent<CameraController>();
-    return rig;
+    kinds.Template("PlayerSpawner", "makes the character (kind Player) at one of its spawnPoints when the level starts",
+                   [](engine::Engine& e, GameObject& root) {
+                       root.AddComponent<PlayerSpawner>().playerTemplate =
+                           engine::level::Kinds::Of(e).SharedTemplate<Player>("Player");
+                   });
+    kinds.Template(
+        "CameraRig",
+        "the main camera (tag \"MainCamera\") pitched 45 degrees down, following its CameraController.Player",
+        [](engine::Engine&, GameObject& rig) {
+            rig.tag = "MainCamera";
+            rig.transform().SetRotation(engine::Quaternion::Euler(45, 0, 0));
+            rig.AddComponent<engine::Camera>();
+            rig.AddComponent<CameraController>();
+        });
 }
 
 }  // namespace Players

@@ -1,7 +1,8 @@
-#include "shop/shop_templates.h"
+#include "shop/shop_kinds.h"
 
 #include "platform/animation/animator.h"
 #include "platform/camera/screen.h"
+#include "platform/level/kinds.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/physics.h"
 #include "platform/rendering/renderer.h"
@@ -18,7 +19,7 @@
 
 using namespace engine;
 
-namespace ShopTemplates {
+namespace Shop {
 
 namespace {
 
@@ -55,24 +56,22 @@ std::shared_ptr<const AnimatorController> CustomerAnimator() {
     return controller;
 }
 
-Cash& MakeCash(Engine& engine) {
-    GameObject& go = engine.CreateTemplate("Cash");
-    go.AddComponent<Renderer>(PrimitiveType::Cube);
-    return go.AddComponent<Cash>();
-}
+namespace {
 
-CashStack& MakeCashStack(Engine& engine, Cash& cash) {
-    GameObject& go = engine.CreateTemplate("CashStack");
+// The pile's corner at its position; the grid grows along +x and +z; a trigger zone over it, sized
+// for the template's StackSize.
+void BuildCashStack(Engine& engine, GameObject& go) {
     CashStack& pile = go.AddComponent<CashStack>();
-    pile.CashTemplate = &cash;
+    pile.CashTemplate = &level::Kinds::Of(engine).SharedTemplate<Cash>("Cash");
     const Vector3 span{pile.StackDistanceModifier.x * (pile.StackSize.x - 1), 0,
                        pile.StackDistanceModifier.y * (pile.StackSize.y - 1)};
     AddZone(go, {span.x + 1.2f, 1, span.z + 1.2f}, {span.x * 0.5f, 0.5f, span.z * 0.5f});
-    return pile;
 }
 
-Customer& MakeCustomer(Engine& engine) {
-    GameObject& go = engine.CreateTemplate("Customer");
+// A walking customer: navigation agent (stopping on its point), destination feeder, kinematic
+// body with a trigger capsule, animator, three shirts and three hair models (all off), glasses
+// (off) and the hold point in front of its chest.
+void BuildCustomer(Engine& engine, GameObject& go) {
     auto& agent = go.AddComponent<NavMeshAgent>();
     agent.SetSpeed(3.5f);
     agent.SetRadius(0.4f);
@@ -101,28 +100,29 @@ Customer& MakeCustomer(Engine& engine) {
     GameObject& glasses = AddChild(engine, go, "Glasses", {0, 1.7f, 0.2f});
     glasses.SetActive(false);
     customer.Glasses = &glasses;
-    return customer;
 }
 
-CustomerLine& MakeCustomerLine(Engine& engine, Customer& customer) {
-    GameObject& go = engine.CreateTemplate("CustomerLine");
+// A line along its forward (+z) direction with "SpawnPoint" at (-6, 0, 6) and "ExitPoint" at
+// (6, 0, 6) (local), the exit carrying a 2 x 2 trigger zone tagged "ExitPoint".
+void BuildCustomerLine(Engine& engine, GameObject& go) {
     CustomerLine& line = go.AddComponent<CustomerLine>();
-    line.CustomerTemplate = &customer;
+    line.CustomerTemplate = &level::Kinds::Of(engine).SharedTemplate<Customer>("Customer");
     line.SpawnPoint = AddChild(engine, go, "SpawnPoint", {-6, 0, 6}).transform();
     GameObject& exit = AddChild(engine, go, "ExitPoint", {6, 0, 6});
     exit.tag = "ExitPoint";
     AddZone(exit, {2, 2, 2}, {0, 1, 0});
     line.ExitPoint = exit.transform();
-    return line;
 }
 
-Checkout& MakeCheckout(Engine& engine, Clothing::ClothType type, const std::string& icon) {
-    GameObject& go = engine.CreateTemplate("Checkout");
+// A counter selling T-shirts: its pile rises from "StackPoint" at the counter, the till
+// "CashRegister" beside it, the sign and the "full" marker (off) above; the player's 2 x 2 trigger
+// zone lies behind it (local z = -1.5), its line is placed in front.
+void BuildCheckout(Engine& engine, GameObject& go) {
     AddZone(go, {2, 2, 2}, {0, 1, -1.5f});
     AddChild(engine, go, "Counter", {0, 0.5f, 0}).AddComponent<Renderer>(PrimitiveType::Cube);
     Checkout& checkout = go.AddComponent<Checkout>();
-    checkout.Type = type;
-    checkout.Icon = icon;
+    checkout.Type = Clothing::ClothType::Tshirt;
+    checkout.Icon = "TshirtIcon";
     checkout.StackPoint = AddChild(engine, go, "StackPoint", {-0.3f, 1, 0}).transform();
     GameObject& till = AddChild(engine, go, "CashRegister", {0.5f, 1, 0});
     till.AddComponent<Renderer>(PrimitiveType::Cube);
@@ -134,23 +134,21 @@ Checkout& MakeCheckout(Engine& engine, Clothing::ClothType type, const std::stri
     marker.transform().SetLocalScale(Vector3::zero());
     marker.SetActive(false);
     checkout.MaxStackSprite = &display;
-    return checkout;
 }
 
-Image& MakeCoin(Engine& engine) {
-    GameObject& go = engine.CreateTemplate("Coin");
+// The flying coin icon, pooled as "CoinPool".
+void BuildCoin(Engine&, GameObject& go) {
     go.AddComponent<RectTransform>().sizeDelta = {64, 64};
-    Image& image = go.AddComponent<Image>();
-    image.sprite = "Coin";
-    return image;
+    go.AddComponent<Image>().sprite = "Coin";
 }
 
-CoinUI& MakeCoinUI(Engine& engine, Image& coin) {
-    GameObject& go = engine.CreateTemplate("CoinUI");
+// A screen canvas with the counter: its coin icon "CoinIcon" and label "TotalCoinText" in the
+// top-right corner of a screen of the size at the time it is made.
+void BuildCoinUI(Engine& engine, GameObject& go) {
     go.AddComponent<Canvas>();
     go.AddComponent<RectTransform>();
     CoinUI& counter = go.AddComponent<CoinUI>();
-    counter.CoinImage = &coin;
+    counter.CoinImage = &level::Kinds::Of(engine).SharedTemplate<Image>("Coin");
     const Vector3 corner{static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f, 0};
     GameObject& icon = AddChild(engine, go, "CoinIcon", corner + Vector3(-100, -100, 0));
     icon.AddComponent<RectTransform>().sizeDelta = {96, 96};
@@ -159,7 +157,36 @@ CoinUI& MakeCoinUI(Engine& engine, Image& coin) {
     GameObject& label = AddChild(engine, go, "TotalCoinText", corner + Vector3(-260, -100, 0));
     label.AddComponent<RectTransform>().sizeDelta = {220, 96};
     counter.TotalCoinText = &label.AddComponent<TextLabel>();
-    return counter;
 }
 
-}  // namespace ShopTemplates
+}  // namespace
+
+void RegisterKinds(level::Kinds& kinds) {
+    // Referenced kinds first, so that the listing reads top-down.
+    kinds.Register<Cash>("Cash");
+    CashStack::RegisterKind(kinds);
+    Customer::RegisterKind(kinds);
+    CustomerLine::RegisterKind(kinds);
+    Checkout::RegisterKind(kinds);
+    CoinUI::RegisterKind(kinds);
+
+    kinds.Template("Cash", "one cash bill (pool \"Cash\")", [](Engine&, GameObject& go) {
+        go.AddComponent<Renderer>(PrimitiveType::Cube);
+        go.AddComponent<Cash>();
+    });
+    kinds.Template("CashStack",
+                   "a checkout's cash pile, its corner at the object; the player collects it by standing on it",
+                   &BuildCashStack);
+    kinds.Template("Customer", "a walking customer (pool \"Customer\") with its looks and hold point", &BuildCustomer);
+    kinds.Template(
+        "CustomerLine",
+        "the line in front of a checkout along the object's forward, with SpawnPoint and the exit zone ExitPoint",
+        &BuildCustomerLine);
+    kinds.Template("Checkout", "a counter selling one clothing Type; set its CustomerLine and CashStack",
+                   &BuildCheckout);
+    kinds.Template("Coin", "the money counter's flying coin icon (pool \"CoinPool\")", &BuildCoin);
+    kinds.Template("CoinUI", "the money counter: a screen canvas with the coin icon and the balance label",
+                   &BuildCoinUI);
+}
+
+}  // namespace Shop
