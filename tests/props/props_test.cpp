@@ -4,11 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "factory_fixture.h"
-#include "platform/level/kinds.h"
+#include "levels/game_kinds.h"
 #include "platform/physics/character_controller.h"
 #include "player/player_movement.h"
 #include "props/platform_movement.h"
-#include "props/props_kinds.h"
 #include "props/set_state_when_player_touch.h"
 #include "props/turn_platform.h"
 
@@ -31,9 +30,7 @@ protected:
         return movement;
     }
     static GameObject& Kind(engine::Engine& e, const char* kind, Vector3 at) {
-        engine::level::Kinds& kinds = engine::level::Kinds::Of(e);
-        kinds.Use(&Props::RegisterKinds);
-        GameObject& go = e.Instantiate(kinds.MakeTemplate(kind));
+        GameObject& go = e.Instantiate(Levels::GameKinds(e).MakeTemplate(kind));
         go.transform().SetPosition(at);
         return go;
     }
@@ -79,7 +76,7 @@ TEST_F(PropsTest, ATurnPlatformTurnsOnceCarryingItsObjectAndHandsTheRunnerItsSpe
 
 TEST_F(PropsTest, ASlidingObjectMovesBackwardAlongItsFacingOnlyDuringPlay) {
     Handle<GameObject> slider;
-    StartLevel({.extra = [&](engine::Engine& e, GameObject&) {
+    StartLevel({.extra = [&](engine::Engine& e) {
         slider = e.CreateObject("Slider");
         slider->transform().SetPosition({0, 0, 20});
         slider->transform().SetRotation(engine::Quaternion::Euler(0, 90, 0));  // facing +x

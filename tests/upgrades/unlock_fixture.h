@@ -11,9 +11,9 @@
 #include <string>
 
 #include "factory_fixture.h"
+#include "levels/game_kinds.h"
 #include "platform/core/files.h"
 #include "shop/coin_ui.h"
-#include "shop/shop_templates.h"
 #include "upgrades/purchase_panel_ui.h"
 #include "upgrades/saver.h"
 #include "upgrades/upgrades_templates.h"
@@ -42,7 +42,7 @@ protected:
     }
     void Build(std::function<void(PurchasePanelUI&)> tune) {
         StartFactory([this, tune](engine::Engine& e) {
-            e.Instantiate(ShopTemplates::MakeCoinUI(e, ShopTemplates::MakeCoin(e)));
+            e.Instantiate(Levels::GameKinds(e).SharedTemplate("CoinUI"));
             engine::GameObject& machine = e.CreateObject("Machine");
             machine.transform().SetPosition({6, 0, 6});
             machine.SetActive(false);

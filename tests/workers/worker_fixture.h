@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "factory_fixture.h"
+#include "levels/game_kinds.h"
 #include "production/cloth_machine.h"
 #include "production/cloth_machine_manager.h"
-#include "production/production_templates.h"
+#include "sources/cotton_field.h"
 #include "sources/cotton_plant.h"
+#include "sources/iron_field.h"
 #include "sources/iron_mine.h"
-#include "sources/source_templates.h"
+#include "sources/sheep_field.h"
 #include "workers/worker_spawners.h"
 #include "workers/workers_templates.h"
 
@@ -36,25 +38,23 @@ class WorkerTest : public factory_testing::FactoryLevelTest {
 protected:
     // A field of `kind` at `at`, switched on or off, as placed in the level.
     engine::GameObject& AddField(engine::Engine& e, Kind kind, Vector3 at, bool active = true) {
+        engine::level::Kinds& kinds = Levels::GameKinds(e);
         engine::GameObject* field = nullptr;
         if (kind == Kind::Sheep) {
-            Sheep& sheep = SourceTemplates::MakeSheep(e, SourceTemplates::MakeWool(e));
-            sheep.CropDelay = 0.2f;
-            sheep.HitAmount = 1;
-            SheepField& tmpl = SourceTemplates::MakeSheepField(e, sheep);
+            auto& tmpl = *kinds.MakeTemplate("SheepField").GetComponent<SheepField>();
+            tmpl.SheepTemplate->CropDelay = 0.2f;
+            tmpl.SheepTemplate->HitAmount = 1;
             tmpl.GridSize = {4, 4};
             tmpl.SheepAmount = 2;
             field = &e.Instantiate(tmpl, at, Quaternion::identity()).gameObject();
         } else if (kind == Kind::Cotton) {
-            CottonPlant& plant = SourceTemplates::MakeCottonPlant(e, SourceTemplates::MakeCotton(e));
-            plant.HarvestDelay = 0.1f;
-            CottonField& tmpl = SourceTemplates::MakeCottonField(e, plant);
+            auto& tmpl = *kinds.MakeTemplate("CottonField").GetComponent<CottonField>();
+            tmpl.CottonPlantTemplate->HarvestDelay = 0.1f;
             tmpl.GridSize = {2, 2};
             field = &e.Instantiate(tmpl, at, Quaternion::identity()).gameObject();
         } else {
-            IronMine& mine = SourceTemplates::MakeIronMine(e, SourceTemplates::MakeIron(e));
-            mine.MineDelay = 0.1f;
-            IronField& tmpl = SourceTemplates::MakeIronField(e, mine);
+            auto& tmpl = *kinds.MakeTemplate("IronField").GetComponent<IronField>();
+            tmpl.IronMineTemplate->MineDelay = 0.1f;
             tmpl.GridSize = {2, 1};
             field = &e.Instantiate(tmpl, at, Quaternion::identity()).gameObject();
         }
@@ -64,9 +64,13 @@ protected:
 
     // A machine whose inputs take `inputs`, making T-shirts.
     ClothMachine& AddMachine(engine::Engine& e, const std::string& name, std::vector<ResourceType> inputs, Vector3 at) {
-        Clothing& shirt = ProductionTemplates::MakeClothing(e, "Tshirt", Clothing::ClothType::Tshirt);
-        return e.Instantiate(ProductionTemplates::MakeClothMachine(e, name, inputs, {&shirt}), at,
-                             Quaternion::identity());
+        auto& tmpl = *Levels::GameKinds(e)
+                          .MakeTemplate(inputs.size() > 1 ? "DoubleClothMachine" : "ClothMachine")
+                          .GetComponent<ClothMachine>();
+        tmpl.gameObject().name = name;
+        for (std::size_t i = 0; i < inputs.size() && i < tmpl.StackInputList.size(); ++i)
+            tmpl.StackInputList[i].InputType = inputs[i];
+        return e.Instantiate(tmpl, at, Quaternion::identity());
     }
 
     // A hiring point of `kind` at `at` serving `fields`, its workers with a load of `load`.
@@ -93,7 +97,7 @@ protected:
     // Starts the level with the manager first and `build` adding the rest.
     void StartWorkers(std::function<void(engine::Engine&)> build) {
         StartFactory([build](engine::Engine& e) {
-            e.Instantiate(ProductionTemplates::MakeClothMachineManager(e));
+            e.Instantiate(Levels::GameKinds(e).SharedTemplate("ClothMachineManager"));
             build(e);
         });
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/key_value_store.h"
+#include "sources/cotton.h"
 #include "worker_fixture.h"
 
 using namespace worker_testing;
@@ -49,7 +50,7 @@ TEST_F(WorkerTest, ALoadGoesToTheMachineWhoseInputHoldsFewestItemsAndAnEmptyWork
         emptier = AddMachine(e, "Emptier", {ResourceType::Cotton, ResourceType::Wool}, {8, 0, -8});
         AddSpawner(e, Kind::Cotton, {0, 0, -6}, {&field}, 2);
     });
-    Cotton& cotton = SourceTemplates::MakeCotton(Engine());
+    Cotton& cotton = Levels::GameKinds(Engine()).SharedTemplate<Cotton>("Cotton");
     for (int i = 0; i < 2; ++i)
         fuller->StackInputList[0].StackItemList.emplace_back(
             Pooling::PoolShortcuts::Retrieve(&cotton, "Cotton", Vector3(8, 1, 8)));
