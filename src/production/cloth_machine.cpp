@@ -158,6 +158,7 @@ void ClothMachine::ProduceStep(float flight) {
         const Vector3 from = output.ConvertPoint ? output.ConvertPoint->position() : transform().position();
         Clothing* cloth = Pooling::PoolShortcuts::Retrieve(tmpl, tmpl->gameObject().name, from);
         if (!cloth) continue;
+        Made[static_cast<std::size_t>(cloth->Type)] += 1;
         engine::Transform& t = cloth->transform();
         t.SetParent(nullptr, true);
         HelperFunctions::EnableGO(cloth);

@@ -10,10 +10,12 @@
 // lands its clothing ClothCreateDelay / 2 later; the next cycle starts about ClothCreateDelay
 // after the last one started, and never while an input pile is empty.
 
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/level/kinds_fwd.h"
@@ -58,6 +60,9 @@ public:
     float StackHeightModifier = 0.3f;  // world units between two items of a pile
     // The machine's own collider, found on its object at creation.
     engine::Handle<engine::Collider> TriggerCollider;
+
+    // Clothing items made by every machine since the engine started, by Clothing::ClothType.
+    static inline engine::EngineScoped<std::array<long long, 4>> Made;
 
     // The StackPoint of the first input that takes `type`, or nothing.
     std::optional<engine::Transform*> GetInputOfType(ResourceType type) const;

@@ -111,6 +111,7 @@ void CashStack::CollectAllCash() {
             DelayInvoker::DODelay(0.05f * static_cast<float>(n), [pending] { Raise(*pending); });
     }
     if (count > 0) engine::Haptics::MediumImpact();
+    Collected[0] += count;
     CashList.clear();
 }
 

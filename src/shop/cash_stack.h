@@ -8,10 +8,12 @@
 // at once, and a scene load does not drop them (they run after it, with the place the bill was
 // collected from), so every collected bill reaches the counter exactly once.
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/level/kinds_fwd.h"
@@ -37,6 +39,9 @@ public:
     float CashValue = 5;                                 // money per bill
     float CashCollectDelay = 0.5f;                       // seconds on the pile between two collections
     bool Collectable = true;
+
+    // Bills collected from every pile since the engine started (index 0).
+    static inline engine::EngineScoped<std::array<long long, 1>> Collected;
 
     // One bill flies from 1 unit above `position` onto the pile.
     void AddCash(engine::Vector3 position);

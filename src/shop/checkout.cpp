@@ -107,6 +107,7 @@ void Checkout::CheckoutCustomer() {
 
 void Checkout::Sell(Customer& customer) {
     auto handOver = [&customer](Clothing& item) {
+        Sold[static_cast<std::size_t>(item.Type)] += 1;
         engine::Transform& t = item.transform();
         engine::Tweens::Kill(t);
         t.SetParent(customer.ClothHoldPoint.get(), false);

@@ -6,10 +6,12 @@
 // every CheckoutDelay seconds, and CashAmount bills per item fly from the customer onto the cash
 // pile, 0.1 s apart. A marker above the pile shows while the counter is full.
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -50,6 +52,10 @@ public:
     float InitialSpacing = 0.2f;  // world units from StackPoint to the bottom item
     float Spacing = 0.25f;        // world units between neighbouring items
     bool SellAllAtOnce = false;   // the front customer buys the whole pile in one sale
+
+    // Clothing items bought by customers at every checkout since the engine started, by
+    // Clothing::ClothType.
+    static inline engine::EngineScoped<std::array<long long, 4>> Sold;
 
     // One sale attempt; each frame.
     void CheckoutCustomer();

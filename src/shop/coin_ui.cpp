@@ -92,7 +92,14 @@ void CoinUI::CollectCoin(Vector3 position, float amount) {
 
 void CoinUI::Credit(float amount) {
     HelperFunctions::KeyStoreAddFloat(kBalanceKey, amount);
+    Money[static_cast<std::size_t>(MoneyFlow::Credited)] += amount;
     UpdateCoinText();
+}
+
+void CoinUI::Pay(float amount) {
+    HelperFunctions::KeyStoreAddFloat(kBalanceKey, -amount);
+    Money[static_cast<std::size_t>(MoneyFlow::Paid)] += amount;
+    OnCoinUpdate.TriggerEvent();
 }
 
 Vector3 CoinUI::CanvasPoint(Vector3 screenPoint) const {

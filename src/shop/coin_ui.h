@@ -9,6 +9,7 @@
 // switched off or the app quitting) is credited at once as well, so each amount reaches the
 // balance exactly once. Each frame the balance is clamped to 0 .. 3.4028235e38 and shown.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "foundation/events/event.h"
 #include "platform/camera/camera.h"
 #include "platform/core/component.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/level/kinds_fwd.h"
@@ -41,6 +43,18 @@ public:
     static inline Events::Event<engine::Vector3, std::optional<float>> OnCoinCollect;
     // The balance was changed in the store directly: the label is rewritten.
     static inline Events::Event<> OnCoinUpdate;
+
+    // The money moved by the money rules since the engine started, by MoneyFlow: every credit of
+    // a counter (coins arrived, flights cut short, pick-ups off the screen) and every payment
+    // through Pay. The balance is what it was at any earlier moment plus what was credited less
+    // what was paid since; only the clamp of a negative balance to 0 (a payment beyond the
+    // balance) adds money outside the two.
+    enum class MoneyFlow { Credited = 0, Paid = 1 };
+    static inline engine::EngineScoped<std::array<double, 2>> Money;
+
+    // A payment: `amount` off the balance in the store, the label rewritten through
+    // OnCoinUpdate.
+    static void Pay(float amount);
 
     float InitialCoinAmount = 0;                              // the balance of a new player
     float CoinAmount = 1;                                     // used when a pick-up carries no amount

@@ -5,15 +5,20 @@
 //
 // A thrown item's pickup collider is off while it flies and comes on when its last hop ends.
 
+#include <array>
 #include <string_view>
 
 #include "foundation/pooling/pool_shortcuts.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collider.h"
 
 namespace ResourceThrow {
+
+// Items thrown by every source since the engine started, by ResourceType: what the sources gave.
+inline engine::EngineScoped<std::array<long long, 3>> Thrown;
 
 // Radius around `position` within which items land: `radius` less the distance from `center`
 // along x or z, whichever is larger, kept within [0, radius * 0.5].
@@ -48,8 +53,10 @@ template <class T>
 void ThrowToGround(T* itemTemplate, std::string_view poolName, int count, engine::Vector3 position,
                    float scatterRadius) {
     for (int i = 0; i < count; ++i)
-        if (T* item = Take(itemTemplate, poolName, position))
+        if (T* item = Take(itemTemplate, poolName, position)) {
+            Thrown[static_cast<std::size_t>(item->ResourceType)] += 1;
             ToGround(item->transform(), item->TriggerCollider, LandingPoint(position, scatterRadius));
+        }
 }
 
 // `count` items thrown to a worker's zone.
@@ -57,7 +64,10 @@ template <class T>
 void ThrowToZone(T* itemTemplate, std::string_view poolName, int count, engine::Vector3 position,
                  const engine::Transform& zone) {
     for (int i = 0; i < count; ++i)
-        if (T* item = Take(itemTemplate, poolName, position)) ToZone(item->transform(), item->TriggerCollider, zone);
+        if (T* item = Take(itemTemplate, poolName, position)) {
+            Thrown[static_cast<std::size_t>(item->ResourceType)] += 1;
+            ToZone(item->transform(), item->TriggerCollider, zone);
+        }
 }
 
 }  // namespace ResourceThrow

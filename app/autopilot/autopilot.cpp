@@ -1,0 +1,349 @@
+#include "autopilot/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "managers/game/game_manager.h"
+#include "platform/camera/screen.h"
+
+namespace Autopilot {
+namespace {
+
+using engine::Vector2;
+
+constexpr float kDrag = 96;         // pixels of drag: well inside the joystick's reach
+constexpr float kClearance = 0.7f;  // metres kept from solid things: the body's radius and room
+constexpr float kWaypointReached = 0.35f;
+constexpr int kReplanFrames = 30;       // a way is planned again this often while walking
+constexpr int kStuckFrames = 60;        // walking this long without getting 0.5 m further is being stuck
+constexpr int kGiveUpFrames = 60 * 15;  // a goal not reached or done in this long is given up
+constexpr int kAvoidFrames = 60 * 10;   // and not chosen again for this long
+constexpr int kWaitFrames = 30;
+constexpr int kBatch = 4;           // clothing worth a trip to the machine's output
+constexpr int kCashWorthATrip = 9;  // bills worth leaving other work for
+
+float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
+
+// Where each kind of thing is gone to.
+Vector2 PlaceOf(const Sight::Source& s) { return s.at; }
+Vector2 PlaceOf(const Sight::Loose& l) { return l.at; }
+Vector2 PlaceOf(const Sight::Machine& m) { return m.zone; }
+Vector2 PlaceOf(const Sight::Counter& c) { return c.zone; }
+Vector2 PlaceOf(const Sight::Pile& p) { return p.zone; }
+
+template <class List, class Key>
+auto Nearest(const List& list, Vector2 from, Key usable) -> decltype(&*list.begin()) {
+    decltype(&*list.begin()) best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const auto& entry : list) {
+        if (!usable(entry)) continue;
+        const float d = Distance(from, PlaceOf(entry));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = &entry;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+Autopilot::Autopilot(engine::Engine& engine, Options options) : _engine(engine), _options(options) {}
+
+Vector2 Autopilot::DragFor(Vector2 direction, float cameraYaw) {
+    // The character walks along yaw * (right * h + forward * v): turn the direction back.
+    const float yaw = cameraYaw * 3.14159265f / 180.0f;
+    const float c = std::cos(yaw), s = std::sin(yaw);
+    const Vector2 stick(direction.x * c - direction.y * s, direction.x * s + direction.y * c);
+    return stick.normalized() * kDrag;
+}
+
+const char* Autopilot::activity() const {
+    switch (_goal.task) {
+        case Task::None:
+            return _sight.control ? "at a screen" : "looking around";
+        case Task::Harvest:
+            return "harvesting";
+        case Task::PickUp:
+            return "picking up";
+        case Task::Feed:
+            return "feeding a machine";
+        case Task::TakeClothes:
+            return "taking clothing";
+        case Task::Sell:
+            return "selling";
+        case Task::CollectCash:
+            return "collecting cash";
+        case Task::Wait:
+            return "waiting";
+    }
+    return "";
+}
+
+void Autopilot::Act() {
+    if (_frame % std::max(1, _options.lookEvery) == 0) _sight.Look(_engine);
+    ++_frame;
+    Screens();
+    if (_options.play) Play();
+}
+
+void Autopilot::Screens() {
+    if (!_sight.control) {
+        _controlFrames = 0;
+        return;
+    }
+    Release();
+    _goal = {};
+    if (++_controlFrames < _options.menuFrames) return;
+    _engine.input().Tap(*_sight.control);
+    ++_taps;
+    _controlFrames = 0;
+    _sight.control.reset();  // it goes once the tap lands; the next look tells
+}
+
+void Autopilot::Play() {
+    if (!_sight.playing) {
+        Release();
+        return;
+    }
+    std::erase_if(_avoid, [this](const auto& entry) { return entry.second <= _frame; });
+    ++_goalFrames;
+    if (_goal.task != Task::None && _goalFrames > kGiveUpFrames) {
+        _avoid.emplace_back(_goal.id, _frame + kAvoidFrames);
+        _goal = {};
+    }
+    if (_goal.task == Task::None || Done()) Choose();
+    Steer();
+}
+
+bool Autopilot::Avoided(std::uint64_t id) const {
+    return std::any_of(_avoid.begin(), _avoid.end(), [id](const auto& entry) { return entry.first == id; });
+}
+
+bool Autopilot::Needed(ResourceType type) const {
+    for (const Sight::Machine& machine : _sight.machines)
+        for (const Sight::Input& input : machine.inputs)
+            if (input.type == type) return true;
+    return false;
+}
+
+int Autopilot::Feedable() const {
+    int feedable = 0;
+    for (std::size_t type = 0; type < _sight.back.resources.size(); ++type) {
+        bool room = false;
+        for (const Sight::Machine& machine : _sight.machines)
+            for (const Sight::Input& input : machine.inputs)
+                if (static_cast<std::size_t>(input.type) == type && input.count < input.limit) room = true;
+        if (room) feedable += _sight.back.resources[type];
+    }
+    return feedable;
+}
+
+const Sight::Machine* Autopilot::FindMachine(std::uint64_t id) const {
+    for (const Sight::Machine& machine : _sight.machines)
+        if (machine.id == id) return &machine;
+    return nullptr;
+}
+
+bool Autopilot::Done() const {
+    switch (_goal.task) {
+        case Task::None:
+            return true;
+        case Task::Harvest: {
+            if (_sight.back.Free() <= 0) return true;
+            for (const Sight::Source& source : _sight.sources)
+                if (source.id == _goal.id) return !source.ready;
+            return true;
+        }
+        case Task::PickUp: {
+            if (_sight.back.Free() <= 0) return true;
+            return std::none_of(_sight.loose.begin(), _sight.loose.end(),
+                                [this](const Sight::Loose& item) { return item.id == _goal.id; });
+        }
+        case Task::Feed: {
+            const Sight::Machine* machine = FindMachine(_goal.id);
+            if (!machine) return true;
+            for (const Sight::Input& input : machine->inputs)
+                if (input.count < input.limit && _sight.back.resources[static_cast<std::size_t>(input.type)] > 0)
+                    return false;
+            return true;
+        }
+        case Task::TakeClothes: {
+            const Sight::Machine* machine = FindMachine(_goal.id);
+            if (!machine || _goal.index >= static_cast<int>(machine->outputs.size())) return true;
+            return machine->outputs[static_cast<std::size_t>(_goal.index)].count == 0 || _sight.hands.Free() <= 0;
+        }
+        case Task::Sell: {
+            if (_sight.hands.clothes[static_cast<std::size_t>(_goal.index)] == 0) return true;
+            for (const Sight::Counter& counter : _sight.counters)
+                if (counter.id == _goal.id) return counter.count >= counter.limit;
+            return true;
+        }
+        case Task::CollectCash: {
+            for (const Sight::Pile& pile : _sight.piles)
+                if (pile.id == _goal.id) return pile.bills == 0;
+            return true;
+        }
+        case Task::Wait:
+            return _goalFrames >= kWaitFrames;
+    }
+    return true;
+}
+
+void Autopilot::Choose() {
+    const Sight& s = _sight;
+    const Vector2 at = s.character;
+    const Task before = _goal.task;
+    const std::uint64_t beforeId = _goal.id;
+    auto set = [&](Task task, std::uint64_t id, int index, Vector2 where, float within) {
+        _goal = {task, id, index, where, within};
+        if (task != before || id != beforeId) {
+            _goalFrames = 0;
+            _plannedFrame = -1;
+            _stuck = 0;
+        }
+    };
+
+    // 1. Clothing in the hands goes to a checkout of its kind with room on the counter.
+    for (std::size_t type = 0; type < s.hands.clothes.size(); ++type) {
+        if (s.hands.clothes[type] == 0) continue;
+        const auto* counter = Nearest(s.counters, at, [&](const Sight::Counter& c) {
+            return static_cast<std::size_t>(c.type) == type && c.count < c.limit && !Avoided(c.id);
+        });
+        if (counter) return set(Task::Sell, counter->id, static_cast<int>(type), counter->zone, 0.4f);
+    }
+
+    // Clothing waiting at a machine's output: worth the trip once there is a batch, or when the
+    // machine has nothing left to make more from.
+    auto takeClothes = [&](bool anyAmount) {
+        if (s.hands.Free() <= 0) return false;
+        for (const Sight::Machine& machine : s.machines) {
+            if (Avoided(machine.id)) continue;
+            bool starved = false;
+            for (const Sight::Input& input : machine.inputs) starved = starved || input.count == 0;
+            for (std::size_t k = 0; k < machine.outputs.size(); ++k) {
+                const Sight::Output& output = machine.outputs[k];
+                if (output.count == 0) continue;
+                if (!anyAmount && output.count < std::min(kBatch, s.hands.Free()) && !starved) continue;
+                set(Task::TakeClothes, machine.id, static_cast<int>(k), output.zone, 0.3f);
+                return true;
+            }
+        }
+        return false;
+    };
+    // Resources on the back to a machine input with room.
+    const bool harvestable =
+        std::any_of(s.sources.begin(), s.sources.end(),
+                    [&](const Sight::Source& src) { return src.ready && Needed(src.type) && !Avoided(src.id); }) ||
+        !s.loose.empty();
+    auto feed = [&](bool anyTime) {
+        if (Feedable() == 0) return false;
+        const auto* machine = Nearest(s.machines, at, [&](const Sight::Machine& m) {
+            if (Avoided(m.id)) return false;
+            for (const Sight::Input& input : m.inputs)
+                if (input.count < input.limit && s.back.resources[static_cast<std::size_t>(input.type)] > 0) {
+                    const bool starving = input.count == 0;
+                    return anyTime || starving || s.back.Free() <= 0 || !harvestable;
+                }
+            return false;
+        });
+        if (!machine) return false;
+        set(Task::Feed, machine->id, 0, machine->zone, 0.5f);
+        return true;
+    };
+    auto cash = [&](int atLeast) {
+        const auto* pile =
+            Nearest(s.piles, at, [&](const Sight::Pile& p) { return p.bills >= atLeast && !Avoided(p.id); });
+        if (!pile) return false;
+        set(Task::CollectCash, pile->id, 0, pile->zone, 0.4f);
+        return true;
+    };
+
+    if (takeClothes(false)) return;     // 2.
+    if (feed(false)) return;            // 3.
+    if (cash(kCashWorthATrip)) return;  // 4.
+    if (s.back.Free() > 0) {            // 5. and 6.
+        const auto* item =
+            Nearest(s.loose, at, [&](const Sight::Loose& l) { return Needed(l.type) && !Avoided(l.id); });
+        if (item) return set(Task::PickUp, item->id, 0, item->at, 0.25f);
+        const auto* source = Nearest(
+            s.sources, at, [&](const Sight::Source& src) { return src.ready && Needed(src.type) && !Avoided(src.id); });
+        if (source) return set(Task::Harvest, source->id, 0, source->at, 1.0f);
+    }
+    if (cash(1)) return;            // 7.
+    if (feed(true)) return;         // 8.
+    if (takeClothes(true)) return;  // 9.
+    // 10. Nothing to do: wait by the nearest machine's output, where the next thing shows.
+    const auto* machine = Nearest(s.machines, at, [](const Sight::Machine&) { return true; });
+    const Vector2 where = machine && !machine->outputs.empty() ? machine->outputs.front().zone : at;
+    set(Task::Wait, 0, 0, where, 1.0f);
+    _goalFrames = 0;
+}
+
+void Autopilot::Steer() {
+    const auto& game = Managers::GameManager::Instance;
+    const Players::Player* player = game ? game->player.get() : nullptr;
+    if (!player || _goal.task == Task::None) {
+        Release();
+        return;
+    }
+    const engine::Vector3 body = player->transform().position();
+    const Vector2 at(body.x, body.z);
+    if (Distance(at, _goal.at) <= _goal.within) {
+        Release();
+        _stuck = 0;
+        return;
+    }
+    if (_plannedFrame < 0 || _frame - _plannedFrame >= kReplanFrames) {
+        _planner.SetObstacles(_sight.solids, kClearance);
+        const auto& way = _planner.Plan(at, _goal.at);
+        _way.assign(way.begin(), way.end());
+        _wayIndex = 0;
+        _plannedFrame = _frame;
+    }
+    while (_wayIndex + 1 < _way.size() && Distance(at, _way[_wayIndex]) < kWaypointReached) ++_wayIndex;
+    const Vector2 next = _way.empty() ? _goal.at : _way[_wayIndex];
+    const Vector2 direction = next - at;
+    if (direction.magnitude() < 1e-4f) {
+        Release();
+        return;
+    }
+
+    // Stuck against something: look for another way, and give the goal up when that fails too.
+    if (!_pressed) {
+        _progressAt = at;
+        _progressFrame = _frame;
+    } else if (_frame - _progressFrame >= kStuckFrames) {
+        if (Distance(at, _progressAt) < 0.5f && ++_stuck >= 3) {
+            _avoid.emplace_back(_goal.id, _frame + kAvoidFrames);
+            _goal = {};
+            Release();
+            return;
+        }
+        _plannedFrame = -1;
+        _progressAt = at;
+        _progressFrame = _frame;
+    }
+    Press(DragFor(direction, _sight.cameraYaw));
+}
+
+void Autopilot::Press(Vector2 drag) {
+    engine::Input& input = _engine.input();
+    if (!_pressed) {
+        // The lower middle of the screen, where a thumb rests.
+        _touch = Vector2(static_cast<float>(engine::Screen::width()) * 0.5f,
+                         static_cast<float>(engine::Screen::height()) * 0.25f);
+        input.PointerDown(_touch);
+        _pressed = true;
+    }
+    input.PointerMove(_touch + drag);
+}
+
+void Autopilot::Release() {
+    if (!_pressed) return;
+    _engine.input().PointerUp();
+    _pressed = false;
+}
+
+}  // namespace Autopilot

@@ -1,0 +1,93 @@
+#pragma once
+// A built-in player for headless runs and end-to-end tests. It plays only as a finger on the
+// screen would: it taps the controls of the screen that shows (start, next level, try again) and
+// steers the character with the floating joystick by pressing, dragging (the drag's direction
+// relative to the camera's heading is the way to walk) and releasing, on the engine's Input. It
+// sees only what a player sees (Sight): where things are, what stacks, piles and counters hold,
+// the balance and the screens. It never calls a handler, presses a button in code or moves
+// anything itself.
+//
+// It harvests the resources that the machines take, picks them up, feeds the machines, waits for
+// and picks up clothing, sells it at the checkout of its kind, collects the cash and walks around
+// whatever solid stands in its way. Call Act() once before every frame.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "autopilot/path_planner.h"
+#include "autopilot/sight.h"
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+
+namespace Autopilot {
+
+struct Options {
+    // False: it only taps the start control (a player who starts the level and watches).
+    bool play = true;
+    int menuFrames = 30;  // frames a screen's control shows before it is tapped (a player's pause)
+    int lookEvery = 6;    // frames between two looks at the level; steering runs every frame
+};
+
+class Autopilot {
+public:
+    explicit Autopilot(engine::Engine& engine, Options options = {});
+    Autopilot(const Autopilot&) = delete;
+    Autopilot& operator=(const Autopilot&) = delete;
+
+    // Looks, decides and feeds this frame's pointer input; call before each engine step.
+    void Act();
+
+    // What it is doing now, in a few words ("harvesting", "selling", ...).
+    const char* activity() const;
+    int taps() const { return _taps; }
+    const Sight& sight() const { return _sight; }
+
+    // The joystick drag, in screen pixels, that walks the character along the ground direction
+    // `direction` (world x, z) when the camera is turned `cameraYaw` degrees about the vertical.
+    static engine::Vector2 DragFor(engine::Vector2 direction, float cameraYaw);
+
+private:
+    enum class Task { None, Harvest, PickUp, Feed, TakeClothes, Sell, CollectCash, Wait };
+    struct Goal {
+        Task task = Task::None;
+        std::uint64_t id = 0;  // what it works at
+        int index = 0;         // the output pile, or the clothing kind sold
+        engine::Vector2 at;    // where to stand
+        float within = 0.3f;   // metres from `at` that count as there
+    };
+
+    void Screens();
+    void Play();
+    bool Done() const;
+    void Choose();
+    void Steer();
+    void Press(engine::Vector2 drag);
+    void Release();
+
+    bool Avoided(std::uint64_t id) const;
+    bool Needed(ResourceType type) const;
+    int Feedable() const;  // carried resources that some machine input has room for
+    const Sight::Machine* FindMachine(std::uint64_t id) const;
+
+    engine::Engine& _engine;
+    Options _options;
+    Sight _sight;
+    PathPlanner _planner;
+    Goal _goal;
+    std::vector<engine::Vector2> _way;
+    std::size_t _wayIndex = 0;
+    int _frame = 0;
+    int _goalFrames = 0;     // frames spent on the goal
+    int _plannedFrame = -1;  // when the way was last planned
+    engine::Vector2 _progressAt;
+    int _progressFrame = 0;
+    int _stuck = 0;
+    std::vector<std::pair<std::uint64_t, int>> _avoid;  // what not to go for, until that frame
+    bool _pressed = false;
+    engine::Vector2 _touch;  // where the thumb went down
+    int _controlFrames = 0;  // frames a screen control has shown
+    int _taps = 0;
+};
+
+}  // namespace Autopilot

@@ -1,0 +1,158 @@
+#include "autopilot/sight.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <typeinfo>
+
+#include "levels/app_scenes.h"
+#include "managers/game/game_manager.h"
+#include "platform/camera/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/ui/button.h"
+#include "production/cloth_machine.h"
+#include "production/cloth_machine_output.h"
+#include "shop/cash_stack.h"
+#include "shop/checkout.h"
+#include "shop/coin_ui.h"
+#include "sources/cotton.h"
+#include "sources/cotton_plant.h"
+#include "sources/iron.h"
+#include "sources/iron_mine.h"
+#include "sources/sheep.h"
+#include "sources/wool.h"
+#include "stacks/cloth_stack_controller.h"
+#include "stacks/stack_controller.h"
+
+namespace Autopilot {
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr float kOnTheGround = 0.6f;  // metres: items lower than this lie on the ground
+
+Vector2 Ground(Vector3 p) { return {p.x, p.z}; }
+
+// Where standing counts: the middle of the object's trigger zone, else the object itself.
+Vector2 ZoneOf(const engine::Component& c) {
+    for (const engine::Collider* collider : c.gameObject().GetComponents<engine::Collider>())
+        if (collider->isTrigger) return Ground(collider->bounds().center);
+    return Ground(c.transform().position());
+}
+
+template <class List>
+bool AnyShows(const List& parts) {
+    return std::any_of(parts.begin(), parts.end(),
+                       [](const auto& part) { return part && part->gameObject().activeInHierarchy(); });
+}
+
+bool Shows(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
+
+}  // namespace
+
+void Sight::Look(engine::Engine& engine) {
+    control.reset();
+    for (std::string_view name : {Levels::StartButtonName, Levels::NextLevelButtonName, Levels::TryAgainButtonName}) {
+        const engine::GameObject* object = engine.Find(name);
+        const engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
+        if (!button || !button->IsPressable()) continue;
+        control = button->touchPoint();
+        if (control) break;
+    }
+
+    const auto& game = Managers::GameManager::Instance;
+    const Players::Player* player = game ? game->player.get() : nullptr;
+    playing = !control && player && player->gameObject().activeInHierarchy();
+    back = {};
+    hands = {};
+    if (player) {
+        character = Ground(player->transform().position());
+        if (const StackController* stack = player->ResourceStackController.get()) {
+            back.count = stack->Count();
+            back.limit = stack->StackLimit;
+            for (const auto& item : stack->Stack.StackItemList)
+                if (item) ++back.resources[static_cast<std::size_t>(item->ResourceType)];
+        }
+        if (const ClothStackController* stack = player->ClothStackController.get()) {
+            hands.count = stack->Count();
+            hands.limit = stack->StackLimit;
+            for (const auto& item : stack->Stack.StackItemList)
+                if (item) ++hands.clothes[static_cast<std::size_t>(item->Type)];
+        }
+    }
+    if (const engine::Camera* camera = engine::Camera::main()) cameraYaw = camera->transform().eulerAngles().y;
+
+    sources.clear();
+    loose.clear();
+    machines.clear();
+    counters.clear();
+    piles.clear();
+    solids.clear();
+    balance.reset();
+    const engine::GameObject* body = player ? &player->gameObject() : nullptr;
+    const auto mine = [body](const engine::Component& c) {
+        for (const engine::Transform* t = &c.transform(); t; t = t->parent())
+            if (&t->gameObject() == body) return true;
+        return false;
+    };
+    std::vector<const StackItem*>& onPiles = _onPiles;
+    onPiles.clear();
+    std::vector<const StackItem*>& lying = _lying;
+    lying.clear();
+
+    for (engine::Component* c : engine.FindObjectsOfType<engine::Component>()) {
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(Cotton) || type == typeid(Wool) || type == typeid(Iron)) {
+            const auto& item = static_cast<const StackItem&>(*c);
+            if (!item.IsStacked() && item.transform().position().y < kOnTheGround) lying.push_back(&item);
+        } else if (type == typeid(CottonPlant)) {
+            const auto& plant = static_cast<const CottonPlant&>(*c);
+            sources.push_back({c->GetInstanceID(), Ground(c->transform().position()), ResourceType::Cotton,
+                               AnyShows(plant.CottonList)});
+        } else if (type == typeid(Sheep)) {
+            const auto& sheep = static_cast<const Sheep&>(*c);
+            sources.push_back({c->GetInstanceID(), Ground(c->transform().position()), ResourceType::Wool,
+                               std::any_of(sheep.WoolList.begin(), sheep.WoolList.end(),
+                                           [](const auto& tuft) { return Shows(tuft.get()); })});
+        } else if (type == typeid(IronMine)) {
+            const auto& ore = static_cast<const IronMine&>(*c);
+            sources.push_back({c->GetInstanceID(), Ground(c->transform().position()), ResourceType::Iron,
+                               std::any_of(ore.IronMineList.begin(), ore.IronMineList.end(),
+                                           [](const auto& piece) { return Shows(piece.get()); })});
+        } else if (const auto* machine = dynamic_cast<const ClothMachine*>(c)) {
+            Machine seen{c->GetInstanceID(), ZoneOf(*machine), {}, {}};
+            for (const auto& input : machine->StackInputList) {
+                seen.inputs.push_back(
+                    {input.InputType, static_cast<int>(input.StackItemList.size()), machine->StackInputLimit});
+                for (const auto& item : input.StackItemList) onPiles.push_back(item.get());
+            }
+            for (const auto& output : machine->StackOutputList) {
+                if (!output.ClothingTemplate) continue;
+                seen.outputs.push_back({output.ClothingTemplate->Type, static_cast<int>(output.ClothList.size()),
+                                        machine->StackOutputLimit, output.Output ? ZoneOf(*output.Output) : seen.zone});
+            }
+            machines.push_back(std::move(seen));
+        } else if (const auto* checkout = dynamic_cast<const Checkout*>(c)) {
+            counters.push_back({c->GetInstanceID(), checkout->Type, ZoneOf(*checkout),
+                                static_cast<int>(checkout->ClothList.size()), checkout->ClothLimit});
+        } else if (const auto* pile = dynamic_cast<const CashStack*>(c)) {
+            piles.push_back({c->GetInstanceID(), ZoneOf(*pile), static_cast<int>(pile->CashList.size())});
+        } else if (const auto* counter = dynamic_cast<const CoinUI*>(c)) {
+            if (const engine::TextLabel* label = counter->TotalCoinText.get()) {
+                const std::string& text = label->text();
+                long long value = 0;
+                if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc()) balance = value;
+            }
+        } else if (const auto* collider = dynamic_cast<const engine::Collider*>(c)) {
+            if (collider->isTrigger || !collider->isActiveAndEnabled() || mine(*collider)) continue;
+            const engine::Bounds bounds = collider->bounds();
+            solids.push_back({Ground(bounds.min()), Ground(bounds.max())});
+        }
+    }
+    for (const StackItem* item : lying)
+        if (std::find(onPiles.begin(), onPiles.end(), item) == onPiles.end())
+            loose.push_back({item->GetInstanceID(), Ground(item->transform().position()), item->ResourceType});
+}
+
+}  // namespace Autopilot

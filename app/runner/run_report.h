@@ -1,0 +1,50 @@
+#pragma once
+// What a run did: the figures of the summary and of the --report file. Everything but the wall
+// time and the speed follows from the seed and the starting data folder.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Runner {
+
+struct RunReport {
+    std::string level;  // the scene played at the end
+    std::uint32_t seed = 0;
+    double gameSeconds = 0;
+    long long frames = 0;
+    long long physicsSteps = 0;
+    double wallSeconds = 0;
+    double speedRatio = 0;                 // game seconds per wall second
+    std::array<long long, 3> harvested{};  // by ResourceType
+    std::array<long long, 4> made{};       // by Clothing::ClothType
+    std::array<long long, 4> sold{};
+    long long billsCollected = 0;
+    double moneyEarned = 0;
+    double moneySpent = 0;
+    double startBalance = 0;  // when play began
+    double balance = 0;
+    std::string state;  // the game state's name, or "none"
+    int errors = 0;
+    int warnings = 0;
+    int violations = 0;
+    std::string violation;  // the first, when there is one
+    struct Second {
+        int t;
+        double balance;
+        long long sold;  // every kind, since the start
+    };
+    std::vector<Second> timeline;
+
+    // The report file's text: one JSON object.
+    std::string Json() const;
+    // A few lines for people.
+    std::string Summary() const;
+};
+
+// The names the game gives the kinds, as the report writes them.
+inline constexpr std::array<const char*, 3> kResourceNames = {"Cotton", "Wool", "Iron"};
+inline constexpr std::array<const char*, 4> kClothNames = {"Tshirt", "Robes", "Pullover", "Jacket"};
+
+}  // namespace Runner
