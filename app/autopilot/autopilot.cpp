@@ -243,7 +243,8 @@ void Autopilot::Choose() {
             if (Avoided(m.id)) return false;
             for (const Sight::Input& input : m.inputs)
                 if (input.count < input.limit && s.back.resources[static_cast<std::size_t>(input.type)] > 0) {
-                    const bool starving = input.count == 0;
+                    // A machine with nothing left to work on is worth a trip with half a load.
+                    const bool starving = input.count == 0 && 2 * s.back.count >= s.back.limit;
                     return anyTime || starving || s.back.Free() <= 0 || !harvestable;
                 }
             return false;
@@ -334,8 +335,10 @@ void Autopilot::Press(Vector2 drag) {
         // The lower middle of the screen, where a thumb rests.
         _touch = Vector2(static_cast<float>(engine::Screen::width()) * 0.5f,
                          static_cast<float>(engine::Screen::height()) * 0.25f);
+        // The joystick shows where the thumb lands: the drag starts with the next frame.
         input.PointerDown(_touch);
         _pressed = true;
+        return;
     }
     input.PointerMove(_touch + drag);
 }

@@ -1,0 +1,87 @@
+// The autopilot on a small level of the first loop: it plays through pointer input alone, and
+// the loop turns harvested cotton into money.
+
+#include "autopilot/autopilot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "loop_fixture.h"
+#include "production/cloth_machine.h"
+#include "shop/checkout.h"
+#include "shop/coin_ui.h"
+#include "sources/resource_throw.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+class AutopilotTest : public runner_testing::LoopTest {
+protected:
+    void Play(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / player_testing::kFrame); ++i) {
+            _pilot->Act();
+            Step();
+        }
+    }
+    void StartPlaying(runner_testing::LoopSetup setup = {}) {
+        StartLoop(setup);
+        _pilot = std::make_unique<Autopilot::Autopilot>(Engine());
+    }
+    std::unique_ptr<Autopilot::Autopilot> _pilot;
+};
+
+TEST_F(AutopilotTest, PlaysTheLoopFromCottonToMoney) {
+    StartPlaying();
+    const float before = Balance();
+    Play(90);
+    EXPECT_GT(ResourceThrow::Thrown[0], 0);
+    EXPECT_GT(ClothMachine::Made[0], 0);
+    EXPECT_GT(Checkout::Sold[0], 0);
+    EXPECT_GT(Balance(), before);
+}
+
+// Where the character walks for a drag, whichever way the camera looks: the drag is made in the
+// camera's frame, and the character's controller turns it by the camera's heading.
+TEST_F(AutopilotTest, DragsInTheCameraFrameSoThatTheCharacterWalksTheWayMeant) {
+    struct Case {
+        Vector2 direction;  // world x, z
+        float yaw;          // degrees
+        Vector2 drag;       // pixels, right and up on the screen
+    };
+    const Case cases[] = {
+        {{0, 1}, 0, {0, 96}},   {{1, 0}, 0, {96, 0}},   {{0, 1}, 90, {-96, 0}},
+        {{1, 0}, 90, {0, 96}},  {{0, -1}, 180, {0, 96}}, {{1, 1}, 45, {0, 96}},
+    };
+    for (const Case& c : cases) {
+        const Vector2 drag = Autopilot::Autopilot::DragFor(c.direction, c.yaw);
+        EXPECT_NEAR(drag.x, c.drag.x, 0.01f) << "direction (" << c.direction.x << ", " << c.direction.y << ") yaw " << c.yaw;
+        EXPECT_NEAR(drag.y, c.drag.y, 0.01f) << "direction (" << c.direction.x << ", " << c.direction.y << ") yaw " << c.yaw;
+    }
+}
+
+TEST_F(AutopilotTest, WalksThroughTheJoystickWhereverTheCameraLooks) {
+    StartLoop();
+    Camera().transform().SetRotation(engine::Quaternion::Euler(45, 90, 0));
+    _pilot = std::make_unique<Autopilot::Autopilot>(Engine());
+    Play(6);
+    EXPECT_GT(ResourceThrow::Thrown[0], 0) << "it reached the cotton bed at (-8, 0, 0)";
+}
+
+TEST_F(AutopilotTest, WalksAroundAWallBetweenItAndTheBed) {
+    StartPlaying({.wall = true});
+    float nearestToWall = 100;
+    for (int i = 0; i < static_cast<int>(6 / player_testing::kFrame); ++i) {
+        _pilot->Act();
+        Step();
+        const Vector3 at = Body().position();
+        if (std::fabs(at.z) < 4) nearestToWall = std::min(nearestToWall, std::fabs(at.x + 4));
+    }
+    EXPECT_GT(ResourceThrow::Thrown[0], 0) << "it reached the bed behind the wall";
+    EXPECT_GT(nearestToWall, 0.5f) << "it went round the wall, not into it";
+}
+
+}  // namespace
