@@ -20,20 +20,20 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 cd "$work/user"
-PATH="$work/bin:$PATH" "$root/tools/run" --data saves --frames 300 >"$work/out" 2>&1
+PATH="$work/bin:$PATH" "$root/tools/run" --data saves --seconds 5 >"$work/out" 2>&1
 status=$?
 [ $status -eq 0 ] || fail "--data saves: exit $status"
 [ -f "$work/user/saves/analytics.jsonl" ] || fail "--data saves: no analytics file in the caller's folder"
 [ -e "$root/saves" ] && fail "--data saves: a data folder was made in the repository"
 rm -rf "$work/user/saves"
-PATH="$work/bin:$PATH" "$root/tools/run" --data=saves --frames 300 >"$work/out" 2>&1
+PATH="$work/bin:$PATH" "$root/tools/run" --data=saves --seconds 5 >"$work/out" 2>&1
 status=$?
 [ $status -eq 0 ] || fail "--data=saves: exit $status"
 [ -f "$work/user/saves/analytics.jsonl" ] || fail "--data=saves: no analytics file in the caller's folder"
 # A level file is the caller's too; a level name stays a name.
 cp "$root/levels/Level2.json" "$work/user/mine.json"
 for level in mine.json Level2; do
-  PATH="$work/bin:$PATH" "$root/tools/run" --data saves --level "$level" --frames 300 >"$work/out" 2>&1
+  PATH="$work/bin:$PATH" "$root/tools/run" --data saves --level "$level" --seconds 5 >"$work/out" 2>&1
   status=$?
   [ $status -eq 0 ] || fail "--level $level: exit $status: $(tail -n 3 "$work/out")"
 done
