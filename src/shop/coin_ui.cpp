@@ -87,18 +87,21 @@ void CoinUI::CollectCoin(Vector3 position, float amount) {
     if (OnCoinCollect.HasListeners())
         OnCoinCollect.TriggerEvent(position, amount);
     else
-        HelperFunctions::KeyStoreAddFloat(kBalanceKey, amount);
+        AddToBalance(amount);
+}
+
+void CoinUI::AddToBalance(float amount) {
+    HelperFunctions::KeyStoreAddFloat(kBalanceKey, amount);
+    Money[static_cast<std::size_t>(amount >= 0 ? MoneyFlow::Credited : MoneyFlow::Paid)] += std::fabs(amount);
 }
 
 void CoinUI::Credit(float amount) {
-    HelperFunctions::KeyStoreAddFloat(kBalanceKey, amount);
-    Money[static_cast<std::size_t>(MoneyFlow::Credited)] += amount;
+    AddToBalance(amount);
     UpdateCoinText();
 }
 
 void CoinUI::Pay(float amount) {
-    HelperFunctions::KeyStoreAddFloat(kBalanceKey, -amount);
-    Money[static_cast<std::size_t>(MoneyFlow::Paid)] += amount;
+    AddToBalance(-amount);
     OnCoinUpdate.TriggerEvent();
 }
 

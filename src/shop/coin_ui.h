@@ -91,6 +91,9 @@ private:
         float amount = 0;
     };
 
+    // The one place where the money rules change the balance, tallied in Money: a credit, or
+    // (negative) a payment.
+    static void AddToBalance(float amount);
     void Credit(float amount);
     void Arrive(std::uint64_t id);
     // Credits every flight at once and puts its coin away.
