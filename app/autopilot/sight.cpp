@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "production/cloth_machine.h"
 #include "production/cloth_machine_output.h"
+#include "production/trashcan.h"
 #include "shop/cash_stack.h"
 #include "shop/checkout.h"
 #include "shop/coin_ui.h"
@@ -138,6 +139,12 @@ void Sight::Look(engine::Engine& engine) {
                                 static_cast<int>(checkout->ClothList.size()), checkout->ClothLimit});
         } else if (const auto* pile = dynamic_cast<const CashStack*>(c)) {
             piles.push_back({c->GetInstanceID(), ZoneOf(*pile), static_cast<int>(pile->CashList.size())});
+        } else if (const auto* trashcan = dynamic_cast<const Trashcan*>(c)) {
+            // Its zone throws away what is carried: walked around as if it were solid.
+            if (const engine::Collider* zone = trashcan->TriggerCollider.get()) {
+                const engine::Bounds bounds = zone->bounds();
+                solids.push_back({Ground(bounds.min()), Ground(bounds.max())});
+            }
         } else if (const auto* counter = dynamic_cast<const CoinUI*>(c)) {
             if (const engine::TextLabel* label = counter->TotalCoinText.get()) {
                 const std::string& text = label->text();

@@ -86,7 +86,7 @@ struct Sight {
     std::vector<Machine> machines;
     std::vector<Counter> counters;
     std::vector<Pile> piles;
-    std::vector<GroundBox> solids;
+    std::vector<GroundBox> solids;     // solid things, and zones to keep out of (the trashcan's)
     std::optional<long long> balance;  // as the money counter shows it
 
     // Looks at the scene now. The lists keep their storage from one look to the next.

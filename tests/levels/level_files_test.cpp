@@ -50,11 +50,17 @@ TEST_F(LevelFilesTest, EveryShippedLevelFileLoads) {
     for (const auto& level : Levels::BuiltInLevels()) names.insert(level.name);
     EXPECT_TRUE(names.count("Main") && names.count("LoadScene") && names.count("Level1")) << names.size();
     Levels::GameKinds(Engine());
-    for (const auto& level : Levels::BuiltInLevels()) {
-        engine::level::LevelResult result = engine::level::Load(Engine(), level, &names);
-        EXPECT_FALSE(result.error) << result.error->What();
+    // A check leaves nothing behind: only the kinds' shared templates stay, made once for the
+    // engine's life, so checking every level again adds no object.
+    std::size_t afterFirst = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& level : Levels::BuiltInLevels()) {
+            engine::level::LevelResult result = engine::level::Load(Engine(), level, &names);
+            EXPECT_FALSE(result.error) << result.error->What();
+        }
+        if (pass == 0) afterFirst = Engine().ObjectCount();
     }
-    EXPECT_EQ(Engine().ObjectCount(), 0u);
+    EXPECT_EQ(Engine().ObjectCount(), afterFirst);
 }
 
 TEST_F(LevelFilesTest, EveryReferenceFieldNamesAKindADesignerCanFindInTheListing) {

@@ -53,13 +53,15 @@ TEST_F(AutopilotTest, DragsInTheCameraFrameSoThatTheCharacterWalksTheWayMeant) {
         Vector2 drag;       // pixels, right and up on the screen
     };
     const Case cases[] = {
-        {{0, 1}, 0, {0, 96}},   {{1, 0}, 0, {96, 0}},   {{0, 1}, 90, {-96, 0}},
-        {{1, 0}, 90, {0, 96}},  {{0, -1}, 180, {0, 96}}, {{1, 1}, 45, {0, 96}},
+        {{0, 1}, 0, {0, 96}},  {{1, 0}, 0, {96, 0}},    {{0, 1}, 90, {-96, 0}},
+        {{1, 0}, 90, {0, 96}}, {{0, -1}, 180, {0, 96}}, {{1, 1}, 45, {0, 96}},
     };
     for (const Case& c : cases) {
         const Vector2 drag = Autopilot::Autopilot::DragFor(c.direction, c.yaw);
-        EXPECT_NEAR(drag.x, c.drag.x, 0.01f) << "direction (" << c.direction.x << ", " << c.direction.y << ") yaw " << c.yaw;
-        EXPECT_NEAR(drag.y, c.drag.y, 0.01f) << "direction (" << c.direction.x << ", " << c.direction.y << ") yaw " << c.yaw;
+        EXPECT_NEAR(drag.x, c.drag.x, 0.01f)
+            << "direction (" << c.direction.x << ", " << c.direction.y << ") yaw " << c.yaw;
+        EXPECT_NEAR(drag.y, c.drag.y, 0.01f)
+            << "direction (" << c.direction.x << ", " << c.direction.y << ") yaw " << c.yaw;
     }
 }
 

@@ -121,8 +121,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, ConservationFaultTest, testing::ValuesIn(kFault
                          [](const testing::TestParamInfo<Fault>& info) {
                              std::string name;
                              for (const char* c = info.param.name; *c; ++c)
-                                 if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                                 else if (*c == ' ') name += '_';
+                                 if (std::isalnum(static_cast<unsigned char>(*c)))
+                                     name += *c;
+                                 else if (*c == ' ')
+                                     name += '_';
                              return name;
                          });
 

@@ -1,6 +1,6 @@
 #pragma once
-// The game's first loop on a small level made from the templates: the character at the origin,
-// a 3 x 3 cotton bed around (-8, 0, 0), a cloth machine at (0, 0, -8) making T-shirts from cotton
+// The game's first loop on a small level made from the registered kinds: the character at the origin,
+// a 3 x 3 cotton bed around (-8, 0, 0), a cloth machine "CottonMachine" at (0, 0, -8) making T-shirts from cotton
 // (output pickup zone at (3, 0, -8)), the T-shirt checkout of the shop fixture at (0, 0, 4) with
 // its line, cash pile and the money counter, and optionally a wall between the character and the
 // bed.
@@ -12,14 +12,13 @@
 #include "platform/physics/physics.h"
 #include "production/cloth_machine.h"
 #include "production/cloth_machine_manager.h"
-#include "production/production_templates.h"
 #include "sources/cotton.h"
 #include "sources/cotton_field.h"
 #include "sources/cotton_plant.h"
-#include "sources/source_templates.h"
 
 namespace runner_testing {
 
+using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 
@@ -35,13 +34,13 @@ protected:
     void StartLoop(LoopSetup setup = {}) {
         StartShop({.tune = [this, setup](Checkout&, CustomerLine&, CashStack&) {
             engine::Engine& e = Engine();
-            _cotton = &SourceTemplates::MakeCotton(e);
-            auto& field = SourceTemplates::MakeCottonField(e, SourceTemplates::MakeCottonPlant(e, *_cotton));
-            e.Instantiate(field, kField, Quaternion::identity());
-            e.Instantiate(ProductionTemplates::MakeClothMachineManager(e));
-            auto& machine = ProductionTemplates::MakeClothMachine(e, "CottonMachine", {ResourceType::Cotton},
-                                                                  {_shirt});
-            _machine = &e.Instantiate(machine, kMachine, Quaternion::identity());
+            engine::level::Kinds& kinds = Levels::GameKinds(e);
+            _cotton = &kinds.SharedTemplate<Cotton>("Cotton");
+            e.Instantiate(kinds.MakeTemplate("CottonField"), kField, Quaternion::identity());
+            e.Instantiate(kinds.MakeTemplate("ClothMachineManager"));
+            GameObject& machine = e.Instantiate(kinds.MakeTemplate("ClothMachine"), kMachine, Quaternion::identity());
+            machine.name = "CottonMachine";
+            _machine = machine.GetComponent<ClothMachine>();
             if (setup.wall) {
                 auto& wall = e.CreateObject("Wall");
                 wall.transform().SetPosition({-4, 1, 0});

@@ -41,9 +41,8 @@ TEST(RunnerOptions, TakeEveryOption) {
 
 TEST(RunnerOptions, RefuseBadArgumentsWithStatus2) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--seconds", "0"},  {"--seconds", "ten"}, {"--seconds", "-5"}, {"--seed", "-1"},
-        {"--seed", "x"},     {"--data", ""},       {"--report", ""},    {"--frames", "10"},
-        {"--level"},         {"stray"},
+        {"--seconds", "0"}, {"--seconds", "ten"}, {"--seconds", "-5"}, {"--seed", "-1"}, {"--seed", "x"},
+        {"--data", ""},     {"--report", ""},     {"--frames", "10"},  {"--level"},      {"stray"},
     };
     for (const auto& args : bad) {
         const auto parsed = Parse(args);
