@@ -72,26 +72,24 @@ std::optional<std::string> ConservationCheck::VerifyItems(engine::Engine& engine
 
     // One walk over the loaded scenes: the items, and the places that hold them.
     for (engine::Component* c : engine.FindObjectsOfType<engine::Component>(true)) {
+        // An item of the game: noted with its pool when it waits there.
+        const auto listItem = [&](engine::Component* found, bool pooled) {
+            _items.push_back(found);
+            if (pooled) Note(found, {nullptr, kPool, -1});
+        };
         const std::type_info& type = typeid(*c);
         if (type == typeid(Cotton)) {
-            _items.push_back(c);
-            if (InPool(static_cast<const Cotton&>(*c), Cotton::kPoolName)) Note(c, {nullptr, kPool, -1});
+            listItem(c, InPool(static_cast<const Cotton&>(*c), Cotton::kPoolName));
         } else if (type == typeid(Wool)) {
-            _items.push_back(c);
-            if (InPool(static_cast<const Wool&>(*c), Wool::kPoolName)) Note(c, {nullptr, kPool, -1});
+            listItem(c, InPool(static_cast<const Wool&>(*c), Wool::kPoolName));
         } else if (type == typeid(Iron)) {
-            _items.push_back(c);
-            if (InPool(static_cast<const Iron&>(*c), Iron::kPoolName)) Note(c, {nullptr, kPool, -1});
+            listItem(c, InPool(static_cast<const Iron&>(*c), Iron::kPoolName));
         } else if (type == typeid(Clothing)) {
-            _items.push_back(c);
-            const auto& cloth = static_cast<const Clothing&>(*c);
-            if (InPool(cloth, cloth.gameObject().name)) Note(c, {nullptr, kPool, -1});
+            listItem(c, InPool(static_cast<const Clothing&>(*c), c->gameObject().name));
         } else if (type == typeid(Cash)) {
-            _items.push_back(c);
-            if (Queued(static_cast<const Cash&>(*c), Cash::kPoolName)) Note(c, {nullptr, kPool, -1});
+            listItem(c, Queued(static_cast<const Cash&>(*c), Cash::kPoolName));
         } else if (type == typeid(Customer)) {
-            _items.push_back(c);
-            if (Queued(static_cast<const Customer&>(*c), Customer::kPoolName)) Note(c, {nullptr, kPool, -1});
+            listItem(c, Queued(static_cast<const Customer&>(*c), Customer::kPoolName));
         } else if (const auto* stack = dynamic_cast<const StackController*>(c)) {
             for (const auto& item : stack->Stack.StackItemList) Note(item.get(), {c, "stack", -1});
         } else if (const auto* clothes = dynamic_cast<const ClothStackController*>(c)) {

@@ -13,6 +13,7 @@
 #include "bench_support.h"
 #include "levels/app_scenes.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/navigation/navigation.h"
 #include "platform/physics/physics_world.h"
 #include "shop/checkout.h"
@@ -23,6 +24,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 60 * 60;
 
 struct FirstLoop {
+    engine::LogCapture log;  // the game's log lines are not the benchmark's output
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<Autopilot::Autopilot> pilot;
 
@@ -56,8 +58,8 @@ void BM_FirstLoopFrame(benchmark::State& state) {
     const long long soldBefore = Sold();
     const long allocations = bench::Allocations();
     for (auto _ : state) loop.Frame();
+    bench::CountAllocationsPerFrame(state, allocations);
     const double frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - allocations) / frames;
     state.counters["sold_per_minute"] = static_cast<double>(Sold() - soldBefore) / frames * 3600;
 }
 
@@ -83,13 +85,14 @@ void Goals(const bench::Results& results) {
     // 50 physics steps a second at 60 frames a second: five contact passes in six frames.
     const double contacts = results.Time("BM_FirstLoopContactPass") * 50.0 / 60.0;
     if (frame > 0 && crowd > 0 && contacts > 0) {
-        std::printf("first-loop frame %.1f us: navigation crowd %.1f us (%.0f%%), contact passes %.1f us (%.0f%%), "
-                    "the rest (game logic, tweens, the autopilot) %.0f%%\n",
-                    frame / 1000, crowd / 1000, 100 * crowd / frame, contacts / 1000, 100 * contacts / frame,
-                    100 * (frame - crowd - contacts) / frame);
+        std::printf(
+            "first-loop frame %.1f us: navigation crowd %.1f us (%.0f%%), contact passes %.1f us (%.0f%%), "
+            "the rest (game logic, tweens, the autopilot) %.0f%%\n",
+            frame / 1000, crowd / 1000, 100 * crowd / frame, contacts / 1000, 100 * contacts / frame,
+            100 * (frame - crowd - contacts) / frame);
         bench::Goal("first_loop_frame_vs_crowd_and_contacts", frame / (crowd + contacts), 20);
     }
-    bench::Goal("allocations_per_frame/first_loop", results.Counter("BM_FirstLoopFrame", "allocs_per_frame"), 0);
+    bench::AllocationGoals(results);
 }
 
 }  // namespace
