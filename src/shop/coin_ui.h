@@ -55,6 +55,9 @@ public:
     // A payment: `amount` off the balance in the store, the label rewritten through
     // OnCoinUpdate.
     static void Pay(float amount);
+    // The one place where the money rules change the balance in the store, tallied in Money:
+    // a credit, or (negative) a payment. The label is not rewritten.
+    static void AddToBalance(float amount);
 
     float InitialCoinAmount = 0;                              // the balance of a new player
     float CoinAmount = 1;                                     // used when a pick-up carries no amount
@@ -91,9 +94,6 @@ private:
         float amount = 0;
     };
 
-    // The one place where the money rules change the balance, tallied in Money: a credit, or
-    // (negative) a payment.
-    static void AddToBalance(float amount);
     void Credit(float amount);
     void Arrive(std::uint64_t id);
     // Credits every flight at once and puts its coin away.

@@ -18,7 +18,6 @@
 
 using engine::Handle;
 using engine::Vector3;
-using Utility::HelperFunctions;
 
 namespace {
 constexpr float kTurn = 2 * std::numbers::pi_v<float>;
@@ -113,7 +112,7 @@ void PurchasePanelUI::Pay(float step) {
     const float old = _currentPrice;
     const float next = old - step * PaymentMultiplier * Price / 100;
     // Whole coins: one each time the price passes below a whole number.
-    HelperFunctions::KeyStoreAddFloat(CoinUI::kBalanceKey, std::trunc(next) - std::trunc(old));
+    CoinUI::AddToBalance(std::trunc(next) - std::trunc(old));
     _currentPrice = std::clamp(next, 0.0f, Price);
     StorePrice();
     ShowPrice(std::ceil(_currentPrice), _currentPrice);
@@ -127,7 +126,7 @@ void PurchasePanelUI::CompletePurchase() {
     // Once per price: a second call for the same price (or one after ResetUI) does nothing.
     if (_isUnlocked || _currentPrice > 0) return;
     ++_unlockAmount;
-    HelperFunctions::KeyStoreAddFloat(CoinUI::kBalanceKey, 1);
+    CoinUI::AddToBalance(1);
     engine::Haptics::MediumImpact();
     _isUnlocked = true;
     for (const auto& callback : std::vector(OnPurchase))

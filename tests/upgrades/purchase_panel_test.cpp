@@ -10,6 +10,7 @@
 
 #include "platform/core/key_value_store.h"
 #include "platform/sdk/publisher.h"
+#include "shop/coin_ui.h"
 #include "unlock_fixture.h"
 
 using namespace unlock_testing;
@@ -99,6 +100,9 @@ TEST_F(UnlockTest, ACompletedPurchaseIsOnDiskAtOnceAndComesBackAfterAKill) {
     ASSERT_TRUE(OnPanel());
     for (int i = 0; i < 200 && !_panel->IsUnlocked(); ++i) Step();
     ASSERT_TRUE(_panel->IsUnlocked());
+    // The money rules' tallies, which the runner's check reads, saw the payment and the coin back.
+    EXPECT_EQ(CoinUI::Money[static_cast<std::size_t>(CoinUI::MoneyFlow::Paid)], 100);
+    EXPECT_EQ(CoinUI::Money[static_cast<std::size_t>(CoinUI::MoneyFlow::Credited)], 1);
     // Killed in the frame of the completion: no quit, no pause, the shrinking not over.
     const DiskImage disk = Disk();
     EXPECT_EQ(disk.at("Save.json"), R"({"SavedObjectStatus":[true,false,false]})");
