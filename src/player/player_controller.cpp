@@ -138,7 +138,7 @@ void PlayerController::Turn() {
         engine::Quaternion::Slerp(Rb->rotation(), target, engine::Mathf::Clamp01(frameTime * RotationSpeed)));
 }
 
-void PlayerController::OnTriggerEnter(engine::Collider& other, engine::Collider& own) {
+void PlayerController::OnTriggerEnterWith(engine::Collider& other, engine::Collider& own) {
     // Only the body picks up; the harvesting zone's contacts belong to its own listener.
     if (&own.gameObject() != &gameObject()) return;
     PickUp(other);

@@ -66,7 +66,7 @@ protected:
     void OnDisable() override;
     void Update() override;
     void FixedUpdate() override;
-    void OnTriggerEnter(engine::Collider& other, engine::Collider& own) override;
+    void OnTriggerEnterWith(engine::Collider& other, engine::Collider& own) override;
 
 private:
     static inline const int s_running = engine::Animator::StringToHash("Running");

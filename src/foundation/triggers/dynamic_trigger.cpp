@@ -5,7 +5,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/physics/physics_world.h"
 
 using engine::Collider;
 
@@ -29,7 +28,7 @@ void DynamicTrigger::OnDestroy() { StopTracking(); }
 void DynamicTrigger::StopTracking() {
     if (!_isTracking) return;
     _isTracking = false;
-    DropDestroyed();
+    DropEnded();
     TellAll(Report::Exit);
 }
 
@@ -49,7 +48,7 @@ void DynamicTrigger::DestroySelfAndCollider() {
     engine().Destroy(*this);
 }
 
-void DynamicTrigger::OnTriggerEnter(Collider& other, Collider& own) {
+void DynamicTrigger::OnTriggerEnterWith(Collider& other, Collider& own) {
     auto* listener = other.gameObject().GetComponent<DynamicTriggerListener>();
     if (!listener) return;
     DropEnded();
@@ -70,7 +69,7 @@ void DynamicTrigger::OnTriggerStay(Collider& /*other*/) {
     TellAll(Report::Stay);
 }
 
-void DynamicTrigger::OnTriggerExit(Collider& other, Collider& own) {
+void DynamicTrigger::OnTriggerExitWith(Collider& other, Collider& own) {
     auto* listener = other.gameObject().GetComponent<DynamicTriggerListener>();
     if (!listener) return;
     auto& list = _intersectingListeners;
@@ -83,6 +82,11 @@ void DynamicTrigger::OnTriggerExit(Collider& other, Collider& own) {
     if (it == list.end()) return;
     list.erase(it);
     if (_isTracking) Tell(*listener, Report::Exit);
+}
+
+void DynamicTrigger::OnTriggerContactEnded(Collider& other, Collider& own) {
+    for (Entry& e : _intersectingListeners)
+        if (e.body == &other && e.zone == &own) e.listener = nullptr;
 }
 
 void DynamicTrigger::LeftWorld() { _intersectingListeners.clear(); }
@@ -118,16 +122,6 @@ void DynamicTrigger::TellAll(Report report) {
     }
 }
 
-void DynamicTrigger::DropDestroyed() {
-    std::erase_if(_intersectingListeners, [](const Entry& e) { return !e.listener; });
-}
-
 void DynamicTrigger::DropEnded() {
-    if (_intersectingListeners.empty()) return;
-    const auto* world = engine().FindService<engine::PhysicsWorld>();
-    std::erase_if(_intersectingListeners, [&](const Entry& e) {
-        const Collider* body = e.body.get();
-        const Collider* zone = e.zone.get();
-        return !e.listener || !body || !zone || !world || !world->InContact(*zone, *body);
-    });
+    std::erase_if(_intersectingListeners, [](const Entry& e) { return !e.listener || !e.body || !e.zone; });
 }

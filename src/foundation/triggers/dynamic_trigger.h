@@ -16,8 +16,9 @@
 // When the zone's object is switched off the engine ends its contacts without an exit; the zone
 // tells its listeners they have left and forgets them, and once the object is back the engine
 // reports the bodies still inside as entering again. A listener whose collider goes out of the
-// world (switched off, destroyed) has no exit either; it is dropped without a word, and a contact
-// that the engine reports entering again without having left replaces its old entry.
+// world (switched off, destroyed) has no exit either; the engine's notice of the ended contact
+// drops it without a word, and a contact that the engine reports entering again without having
+// left replaces its old entry.
 
 #include <vector>
 
@@ -73,9 +74,10 @@ private:
     void OnDestroy() override;
 
     // The zone's contacts (also while this component is switched off).
-    void OnTriggerEnter(engine::Collider& other, engine::Collider& own) override;
+    void OnTriggerEnterWith(engine::Collider& other, engine::Collider& own) override;
     void OnTriggerStay(engine::Collider& other) override;
-    void OnTriggerExit(engine::Collider& other, engine::Collider& own) override;
+    void OnTriggerExitWith(engine::Collider& other, engine::Collider& own) override;
+    void OnTriggerContactEnded(engine::Collider& other, engine::Collider& own) override;
     // The zone's object has gone out of the world (switched off): the engine has ended its
     // contacts silently and will report the bodies still inside when it is back.
     void LeftWorld();
@@ -85,10 +87,8 @@ private:
     void Tell(DynamicTriggerListener& listener, Report report);
     // Tells every listed listener, in entry order.
     void TellAll(Report report);
-    // Drops the entries whose listener has been destroyed.
-    void DropDestroyed();
-    // Drops the entries whose contact the engine has ended without an exit: the listener is gone,
-    // or its collider no longer touches any collider of the zone.
+    // Drops the entries whose listener or colliders are gone, or whose contact has ended without
+    // an exit (their listener is cleared when the notice comes, as the list may be being walked).
     void DropEnded();
 
     std::vector<engine::Handle<engine::Collider>> _colliderList;

@@ -197,6 +197,8 @@ private:
     void AdvanceLoads();
     void NotifySavePoint();
     void FixedStepOnce();
+    void TellComponentsChanged(GameObject& object, const Component& component);
+    void TellParentChanged(GameObject& object);
     void RunStage(FrameStage stage);
     EngineService& AddService(std::size_t slot, std::unique_ptr<EngineService> service);
     GameObject& InstantiateMapped(const GameObject& original, Transform* parent, bool worldPositionStays,

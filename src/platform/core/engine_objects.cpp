@@ -155,8 +155,17 @@ Component& Engine::AttachComponent(GameObject& go, std::unique_ptr<Component> co
     Component& c = *component;
     c._gameObject = &go;
     go._components.push_back(std::move(component));
+    TellComponentsChanged(go, c);
     if (go._activeInHierarchy) SyncComponent(c);
     return c;
+}
+
+void Engine::TellComponentsChanged(GameObject& go, const Component& c) {
+    for (EngineService* s : _serviceOrder) s->OnComponentsChanged(go, c);
+}
+
+void Engine::TellParentChanged(GameObject& go) {
+    for (EngineService* s : _serviceOrder) s->OnParentChanged(go);
 }
 
 GameObject& Engine::CloneTree(const GameObject& original, Scene& scene, Transform* parent,
@@ -278,7 +287,9 @@ void Engine::DestroyNow(Component& c) {
     Unregister(c);
     auto& list = c._gameObject->_components;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    TellComponentsChanged(*c._gameObject, c);
+    list.erase(it);
 }
 
 void Engine::DestroyNow(GameObject& root) {

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class Component;
+class GameObject;
 class Scene;
 
 // The stages of a frame in the order they run; a service names the stages it runs in. Within a
@@ -66,6 +68,12 @@ public:
     // Every service, in the order they were made, whatever its stages.
     virtual void OnSceneUnloading(Scene&) {}
     virtual void OnSceneLoaded(Scene&) {}
+    // For services that cache what lies on an object or above it: `component` has just been
+    // added to `object`, or is about to leave it (after its OnDisable and OnDestroy).
+    virtual void OnComponentsChanged(GameObject& /*object*/, const Component& /*component*/) {}
+    // `object` has moved under another parent (or to a scene root), before its active state is
+    // brought up to date.
+    virtual void OnParentChanged(GameObject& /*object*/) {}
 
 private:
     static constexpr std::uint32_t Bit(FrameStage stage) { return 1u << static_cast<unsigned>(stage); }

@@ -149,6 +149,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _dirty = false;
         MarkDirty();
     }
+    go.engine().TellParentChanged(go);
     go.engine().RefreshActive(go);
 }
 

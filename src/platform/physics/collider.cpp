@@ -44,8 +44,12 @@ void Collider::OnDisable() {
     if (auto* world = engine().FindService<PhysicsWorld>()) world->Unregister(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
-    for (const Transform* t = &transform(); t; t = t->parent())
+Rigidbody* Collider::attachedRigidbody() const { return _registration != 0 ? _body : FindRigidbody(); }
+
+Rigidbody* Collider::FindRigidbody() const { return detail::NearestBody(transform()); }
+
+Rigidbody* detail::NearestBody(const Transform& from) {
+    for (const Transform* t = &from; t; t = t->parent())
         if (auto* body = t->gameObject().GetComponent<Rigidbody>(); body && body->isActiveAndEnabled()) return body;
     return nullptr;
 }

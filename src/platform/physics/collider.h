@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -15,6 +16,7 @@
 namespace engine {
 
 class Rigidbody;
+class TriggerListener;
 
 class Collider : public Component {
 public:
@@ -27,7 +29,8 @@ public:
     // The shape at the object's current placement.
     WorldShape worldShape() const { return ComputeShape(); }
     // The nearest active and enabled Rigidbody on this object or its parents; null for a static
-    // collider (a switched-off body leaves its colliders static).
+    // collider (a switched-off body leaves its colliders static). Kept by the physics world
+    // while the collider takes part in it.
     Rigidbody* attachedRigidbody() const;
 
 protected:
@@ -43,9 +46,25 @@ private:
     void OnEnable() final;
     void OnDisable() final;
 
+    Rigidbody* FindRigidbody() const;
+
+    struct Listener {
+        Component* component;
+        TriggerListener* listener;
+    };
+
     bool _movesItself = false;
     std::uint64_t _registration = 0;  // nonzero while the physics world knows the collider
     std::size_t _slot = 0;            // place in the physics world's list, while registered
+    // Kept by the physics world while registered, so that a step looks up no types: the body
+    // (refreshed when bodies switch on or off and when parents change), the collider's place in
+    // the body's list, and the listeners on the object and then on the body's object (refreshed
+    // at their next use once a listener is added or removed above the collider).
+    Rigidbody* _body = nullptr;
+    std::size_t _bodySlot = 0;
+    std::vector<Listener> _listeners;
+    bool _listenersStale = true;
+    std::vector<Collider*> _contacts;  // the other sides of its reporting pairs, while registered
 };
 
 class BoxCollider final : public Collider {
@@ -80,6 +99,9 @@ private:
 };
 
 namespace detail {
+// The nearest active and enabled Rigidbody on `from`'s object or above it (the first Rigidbody of
+// each object counts), or null.
+Rigidbody* NearestBody(const Transform& from);
 // A capsule along one local axis of `t`, scaled as CapsuleCollider describes.
 WorldShape LocalCapsule(const Transform& t, Vector3 center, float radius, float height, int axis);
 }  // namespace detail

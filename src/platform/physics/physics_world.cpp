@@ -35,11 +35,6 @@ constexpr int kSolverPasses = 4;
 
 detail::Aabb ToAabb(const Bounds& b) { return {b.min(), b.max()}; }
 
-const void* BodyOf(const Collider& c, bool movesItself) {
-    if (movesItself) return &c;
-    return c.attachedRigidbody();
-}
-
 // Zeroes the world-axis components named by the three flags.
 Vector3 Without(Vector3 v, RigidbodyConstraints set, RigidbodyConstraints x, RigidbodyConstraints y,
                 RigidbodyConstraints z) {
@@ -59,8 +54,15 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 PhysicsWorld::~PhysicsWorld() {
     // Objects go before services at shutdown, so nothing should still be registered; if
     // something is, it must not point back at a world that is gone.
-    for (Collider* c : _colliders) c->_registration = 0;
-    for (Rigidbody* b : _bodies) b->_registered = false;
+    for (Collider* c : _colliders) {
+        c->_registration = 0;
+        c->_body = nullptr;
+        c->_contacts.clear();
+    }
+    for (Rigidbody* b : _bodies) {
+        b->_registered = false;
+        b->_colliders.clear();
+    }
 }
 
 // --- Registration ----------------------------------------------------------------------------
@@ -70,6 +72,8 @@ void PhysicsWorld::Register(Collider& c) {
     c._registration = _nextRegistration++;
     c._slot = _colliders.size();
     _colliders.push_back(&c);
+    SetBody(c, c.FindRigidbody());
+    c._listenersStale = true;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -81,32 +85,27 @@ void PhysicsWorld::Unregister(Collider& c) {
     last->_slot = c._slot;
     _colliders.pop_back();
     c._registration = 0;
-    EndPairsOf(id);
+    const std::size_t first = _notices.size();
+    EndContacts(c, id);
+    SetBody(c, nullptr);
+    TellEnded(first);
 }
 
-void PhysicsWorld::EndPairsOf(std::uint64_t registration) {
-    // Silently; erase keeps the list sorted.
-    std::erase_if(_pairs, [registration](const Pair& p) { return p.lo == registration || p.hi == registration; });
-}
-
-void PhysicsWorld::Detach(const Rigidbody& body) {
-    // The body may already read as switched off, so the walk up looks for it by identity: a
-    // collider moves with it unless a nearer body that is still on claims the collider first.
-    auto movesWith = [&body](const Collider& c) {
-        for (const Transform* t = &c.transform(); t; t = t->parent()) {
-            const auto* found = t->gameObject().GetComponent<Rigidbody>();
-            if (found == &body) return true;
-            if (found && found->isActiveAndEnabled()) return false;
-        }
-        return false;
-    };
-    for (Collider* c : _colliders) {
-        if (c->_movesItself || !movesWith(*c)) continue;
-        const std::uint64_t id = c->_registration;
-        // A new registration also stops the events of this pass that are still to be told.
-        c->_registration = _nextRegistration++;
-        EndPairsOf(id);
+void PhysicsWorld::SetBody(Collider& c, Rigidbody* body) {
+    if (c._body == body) return;
+    if (Rigidbody* old = c._body) {
+        assert(c._bodySlot < old->_colliders.size() && old->_colliders[c._bodySlot] == &c && "body list out of step");
+        Collider* last = old->_colliders.back();
+        old->_colliders[c._bodySlot] = last;
+        last->_bodySlot = c._bodySlot;
+        old->_colliders.pop_back();
     }
+    c._body = body;
+    if (body) {
+        c._bodySlot = body->_colliders.size();
+        body->_colliders.push_back(&c);
+    }
+    c._listenersStale = true;
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {
@@ -114,6 +113,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
     body._registered = true;
     body._slot = _bodies.size();
     _bodies.push_back(&body);
+    Attach(body);
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
@@ -123,6 +123,47 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
     last->_slot = body._slot;
     _bodies.pop_back();
     body._registered = false;
+}
+
+template <class F>
+void PhysicsWorld::ForEachColliderBelow(GameObject& root, F&& f) {
+    for (const auto& component : root.components())
+        if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->_registration != 0) f(*c);
+    for (Transform* child : root.transform().children()) ForEachColliderBelow(child->gameObject(), f);
+}
+
+void PhysicsWorld::Attach(Rigidbody& body) {
+    if (_colliders.empty()) return;
+    ForEachColliderBelow(body.gameObject(), [this](Collider& c) { SetBody(c, c.FindRigidbody()); });
+}
+
+void PhysicsWorld::Detach(Rigidbody& body) {
+    // The body already reads as switched off: the next body above it takes its colliders.
+    Rigidbody* above = detail::NearestBody(body.transform());
+    const std::size_t first = _notices.size();
+    while (!body._colliders.empty()) {
+        Collider& c = *body._colliders.back();
+        if (!c._movesItself) {
+            const std::uint64_t id = c._registration;
+            // A new registration also stops the events of this pass that are still to be told.
+            c._registration = _nextRegistration++;
+            EndContacts(c, id);
+        }
+        SetBody(c, above);
+    }
+    TellEnded(first);
+}
+
+void PhysicsWorld::OnComponentsChanged(GameObject& object, const Component& component) {
+    if (_colliders.empty() || !dynamic_cast<const TriggerListener*>(&component)) return;
+    // The colliders whose listeners may include it: those on the object, and those below it
+    // when the object carries their body.
+    ForEachColliderBelow(object, [](Collider& c) { c._listenersStale = true; });
+}
+
+void PhysicsWorld::OnParentChanged(GameObject& object) {
+    if (_colliders.empty()) return;
+    ForEachColliderBelow(object, [this](Collider& c) { SetBody(c, c.FindRigidbody()); });
 }
 
 // --- The step --------------------------------------------------------------------------------
@@ -293,14 +334,16 @@ void PhysicsWorld::ContactPass() {
 void PhysicsWorld::FindPairs() {
     _proxies.clear();
     _filters.clear();
-    detail::Broadphase& grid = *_broadphase;
-    grid.boxes.clear();
+    detail::Broadphase& broadphase = *_broadphase;
+    broadphase.Clear();
     for (Collider* c : _colliders) {
         const Proxy& p = _proxies.emplace_back(Proxy{c, c->_registration, c->worldShape()});
-        _filters.push_back({BodyOf(*c, c->_movesItself), &c->gameObject(), c->isTrigger});
-        grid.boxes.push_back(ToAabb(p.shape.bounds()));
+        const void* body = c->_movesItself ? static_cast<const void*>(c) : c->_body;
+        _filters.push_back({body, &c->gameObject(), c->isTrigger});
+        // Two static colliders never report, so the broadphase keeps those apart.
+        broadphase.Add(ToAabb(p.shape.bounds()), body == nullptr, p.registration);
     }
-    grid.Build();
+    broadphase.Build();
     auto wanted = [this](std::uint32_t i, std::uint32_t j) {
         const Filter& a = _filters[i];
         const Filter& b = _filters[j];
@@ -318,15 +361,37 @@ void PhysicsWorld::FindPairs() {
             _found.push_back({b.registration, a.registration, b.collider, a.collider});
     };
     if (useAllPairs)
-        grid.ForEachPairBruteForce(wanted, collect);
+        broadphase.ForEachPairBruteForce(wanted, collect);
     else
-        grid.ForEachPair(wanted, collect);
+        broadphase.ForEachPair(wanted, collect);
     std::sort(_found.begin(), _found.end());
+}
+
+void PhysicsWorld::Link(Collider& a, Collider& b) {
+    a._contacts.push_back(&b);
+    b._contacts.push_back(&a);
+}
+
+void PhysicsWorld::Unlink(Collider& a, Collider& b) {
+    auto drop = [](std::vector<Collider*>& list, const Collider* c) {
+        const auto it = std::find(list.begin(), list.end(), c);
+        assert(it != list.end() && "contact lists out of step");
+        *it = list.back();
+        list.pop_back();
+    };
+    drop(a._contacts, &b);
+    drop(b._contacts, &a);
 }
 
 void PhysicsWorld::Dispatch() {
     // Compare with the pairs of the last pass, both sorted: exits first, then enters, then stays.
+    // The pairs that have ended since the last pass are passed over without a word.
     _events.clear();
+    std::sort(_ended.begin(), _ended.end());
+    auto ended = [this](const Pair& p) {
+        return !_ended.empty() && (std::binary_search(_ended.begin(), _ended.end(), p.lo) ||
+                                   std::binary_search(_ended.begin(), _ended.end(), p.hi));
+    };
     std::size_t i = 0, j = 0;
     while (i < _pairs.size()) {
         if (j < _found.size() && _found[j] < _pairs[i]) {
@@ -336,6 +401,8 @@ void PhysicsWorld::Dispatch() {
             ++j;
         } else {
             const Pair& p = _pairs[i++];
+            if (ended(p)) continue;
+            Unlink(*p.a, *p.b);
             _events.push_back({EventKind::Exit, Handle<Collider>(p.a), Handle<Collider>(p.b), p.lo, p.hi});
         }
     }
@@ -343,11 +410,14 @@ void PhysicsWorld::Dispatch() {
         const EventKind kind = pass == 0 ? EventKind::Enter : EventKind::Stay;
         for (const Pair& p : _found) {
             const bool known = std::binary_search(_pairs.begin(), _pairs.end(), p);
-            if (known == (kind == EventKind::Stay))
-                _events.push_back({kind, Handle<Collider>(p.a), Handle<Collider>(p.b), p.lo, p.hi});
+            if (known != (kind == EventKind::Stay)) continue;
+            if (kind == EventKind::Enter) Link(*p.a, *p.b);
+            _events.push_back({kind, Handle<Collider>(p.a), Handle<Collider>(p.b), p.lo, p.hi});
         }
     }
     _pairs.swap(_found);
+    _ended.clear();
+    _endedSincePass = 0;
 
     // Callbacks may switch colliders off or destroy them: each call first checks that both
     // colliders are still in the world under the registration the event saw.
@@ -365,38 +435,47 @@ bool PhysicsWorld::Current(const Handle<Collider>& h, std::uint64_t registration
     return c && c->_registration == registration;
 }
 
-void PhysicsWorld::Tell(const Event& e, bool sideA) {
-    Collider& self = sideA ? *e.a : *e.b;
+const std::vector<Collider::Listener>& PhysicsWorld::ListenersOf(Collider& c) {
+    if (!c._listenersStale) return c._listeners;
     // The listeners on the collider's object, then those on the object of the body it belongs
     // to, when that is a parent.
-    const std::size_t first = _receivers.size();
-    auto gather = [this](const GameObject& go) {
-        for (const auto& c : go.components())
-            if (dynamic_cast<TriggerListener*>(c.get())) _receivers.emplace_back(c.get());
+    c._listeners.clear();
+    auto gather = [&c](const GameObject& go) {
+        for (const auto& component : go.components())
+            if (auto* listener = dynamic_cast<TriggerListener*>(component.get()))
+                c._listeners.push_back({component.get(), listener});
     };
-    gather(self.gameObject());
-    if (!self._movesItself)
-        if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &self.gameObject())
-            gather(body->gameObject());
+    gather(c.gameObject());
+    if (!c._movesItself && c._body && &c._body->gameObject() != &c.gameObject()) gather(c._body->gameObject());
+    c._listenersStale = false;
+    return c._listeners;
+}
+
+void PhysicsWorld::Tell(const Event& e, bool sideA) {
+    Collider& self = sideA ? *e.a : *e.b;
+    // A snapshot: callbacks may add and remove listeners.
+    const std::size_t first = _receivers.size();
+    for (const Collider::Listener& l : ListenersOf(self))
+        _receivers.push_back({Handle<Component>(l.component), l.listener});
 
     for (std::size_t k = first; k < _receivers.size(); ++k) {
         if (!Current(e.a, e.registrationA) || !Current(e.b, e.registrationB)) break;
-        Component* receiver = _receivers[k].get();
+        Component* receiver = _receivers[k].component.get();
         // As in mainstream engines, a switched-off component on an active object still hears:
         // it may switch itself on in response.
         if (!receiver || !receiver->gameObject().activeInHierarchy()) continue;
-        auto* listener = dynamic_cast<TriggerListener*>(receiver);
+        TriggerListener* listener = _receivers[k].listener;
         Collider& other = sideA ? *e.b : *e.a;
         GuardedCall(HookName(static_cast<int>(e.kind)), receiver, [&] {
             switch (e.kind) {
                 case EventKind::Enter:
-                    listener->OnTriggerEnter(other, self);
+                    listener->OnTriggerEnterWith(other, self);
                     break;
                 case EventKind::Stay:
-                    listener->OnTriggerStay(other, self);
+                    listener->OnTriggerStayWith(other, self);
                     break;
                 case EventKind::Exit:
-                    listener->OnTriggerExit(other, self);
+                    listener->OnTriggerExitWith(other, self);
                     break;
             }
         });
@@ -404,11 +483,43 @@ void PhysicsWorld::Tell(const Event& e, bool sideA) {
     _receivers.resize(first);
 }
 
+void PhysicsWorld::EndContacts(Collider& c, std::uint64_t registration) {
+    _ended.push_back(registration);
+    for (Collider* other : c._contacts) {
+        auto& back = other->_contacts;
+        const auto it = std::find(back.begin(), back.end(), &c);
+        assert(it != back.end() && "contact lists out of step");
+        *it = back.back();
+        back.pop_back();
+        ++_endedSincePass;
+        for (const Collider::Listener& l : ListenersOf(c))
+            _notices.push_back(
+                {{Handle<Component>(l.component), l.listener}, Handle<Collider>(other), Handle<Collider>(c)});
+        for (const Collider::Listener& l : ListenersOf(*other))
+            _notices.push_back(
+                {{Handle<Component>(l.component), l.listener}, Handle<Collider>(c), Handle<Collider>(other)});
+    }
+    c._contacts.clear();
+}
+
+void PhysicsWorld::TellEnded(std::size_t firstNotice) {
+    // By index with a copy of each notice: a notice may end further contacts, which add theirs
+    // behind and tell them before this loop goes on.
+    for (std::size_t k = firstNotice; k < _notices.size(); ++k) {
+        const Notice n = _notices[k];
+        Component* receiver = n.receiver.component.get();
+        Collider* other = n.other.get();
+        Collider* own = n.own.get();
+        if (!receiver || !other || !own || !receiver->gameObject().activeInHierarchy()) continue;
+        GuardedCall("OnTriggerContactEnded", receiver,
+                    [&] { n.receiver.listener->OnTriggerContactEnded(*other, *own); });
+    }
+    _notices.resize(firstNotice);
+}
+
 bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
     if (a._registration == 0 || b._registration == 0) return false;
-    const Pair key{std::min(a._registration, b._registration), std::max(a._registration, b._registration), nullptr,
-                   nullptr};
-    return std::binary_search(_pairs.begin(), _pairs.end(), key);
+    return std::find(a._contacts.begin(), a._contacts.end(), &b) != a._contacts.end();
 }
 
 }  // namespace engine

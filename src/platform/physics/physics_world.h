@@ -8,7 +8,12 @@
 //      exits first, then enters, then stays.
 // A pair ends silently when either collider leaves the world (switched off or destroyed), or
 // when the body a collider moves with is switched off; if both still overlap when it comes
-// back, the next step reports an enter.
+// back, the next step reports an enter. The listeners of both sides hear
+// OnTriggerContactEnded at once instead of an exit.
+//
+// Each registered collider keeps its body, its listeners and its contacts, so that a step looks
+// up no types and switching a body off touches only that body's colliders and their contacts.
+// The engine tells the world when components come and go and when parents change.
 
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +44,7 @@ public:
     static PhysicsWorld& Get() { return Engine::Current().Service<PhysicsWorld>(); }
 
     Vector3 gravity{0, -9.81f, 0};  // m/s²
-    // Tests every pair of colliders in place of the grid: a reference for tests and benchmarks.
+    // Tests every pair of colliders in place of the broadphase: a reference for tests and benchmarks.
     bool useAllPairs = false;
 
     // One physics step of `deltaTime` seconds; the engine runs it after the FixedUpdate hooks.
@@ -50,11 +55,13 @@ public:
     std::size_t colliderCount() const { return _colliders.size(); }
     std::size_t bodyCount() const { return _bodies.size(); }
     // Reporting pairs that overlapped at the last contact pass and are still in the world.
-    std::size_t contactCount() const { return _pairs.size(); }
+    std::size_t contactCount() const { return _pairs.size() - _endedSincePass; }
     // Whether the last contact pass found a and b overlapping (and neither has left since).
     bool InContact(const Collider& a, const Collider& b) const;
 
     void Run(FrameStage stage) override;
+    void OnComponentsChanged(GameObject& object, const Component& component) override;
+    void OnParentChanged(GameObject& object) override;
 
 private:
     friend class Collider;
@@ -77,15 +84,39 @@ private:
         std::uint64_t registrationA, registrationB;
     };
 
+    struct Receiver {
+        Handle<Component> component;
+        TriggerListener* listener;
+    };
+    struct Notice {  // of a contact that ended without an exit
+        Receiver receiver;
+        Handle<Collider> other, own;
+    };
+
     void Register(Collider& c);
     void Unregister(Collider& c);
     void Register(Rigidbody& body);
     void Unregister(Rigidbody& body);
+    // The body has switched on: the colliders below it that it is now the nearest body of move
+    // with it from now on.
+    void Attach(Rigidbody& body);
     // The body is switching off: the colliders that moved with it end their pairs silently,
-    // as if they had left the world, and come back under a fresh registration.
-    void Detach(const Rigidbody& body);
-    // Ends every pair of the collider registered as `registration`, without callbacks.
-    void EndPairsOf(std::uint64_t registration);
+    // as if they had left the world, come back under a fresh registration and move with the
+    // next body above, if any.
+    void Detach(Rigidbody& body);
+    // Moves the collider into the list of `body` (null: static).
+    void SetBody(Collider& c, Rigidbody* body);
+    // Ends every contact of `c`, which was registered as `registration`, without an exit; the
+    // notices wait in _notices for TellEnded.
+    void EndContacts(Collider& c, std::uint64_t registration);
+    void TellEnded(std::size_t firstNotice);
+    // The listeners of `c`, refreshed first when they may have changed.
+    const std::vector<Collider::Listener>& ListenersOf(Collider& c);
+    // Calls f on every registered collider on `root` or below it.
+    template <class F>
+    void ForEachColliderBelow(GameObject& root, F&& f);
+    static void Link(Collider& a, Collider& b);
+    static void Unlink(Collider& a, Collider& b);
 
     void Integrate(float deltaTime);
     void Depenetrate();
@@ -104,7 +135,11 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
 
-    std::vector<Pair> _pairs;  // sorted; every pointer is registered
+    // Sorted. Every pointer is registered under the pair's registrations, except in the pairs
+    // of a registration listed in _ended, which have ended since the last pass.
+    std::vector<Pair> _pairs;
+    std::vector<std::uint64_t> _ended;
+    std::size_t _endedSincePass = 0;  // pairs in _pairs that have ended since
     std::vector<Pair> _found;
     std::vector<Proxy> _proxies;
     std::vector<Filter> _filters;
@@ -119,7 +154,8 @@ private:
     std::vector<Solid> _solids;  // scratch of Depenetrate and MoveCharacter
     std::vector<Pushed> _pushed;
     std::vector<Event> _events;
-    std::vector<Handle<Component>> _receivers;
+    std::vector<Receiver> _receivers;
+    std::vector<Notice> _notices;
     std::unique_ptr<detail::Broadphase> _broadphase;
     bool _dispatching = false;
 };

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -43,6 +44,8 @@ constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstr
 constexpr bool HasAny(RigidbodyConstraints set, RigidbodyConstraints flags) {
     return (set & flags) != RigidbodyConstraints::None;
 }
+
+class Collider;
 
 class Rigidbody final : public Component {
 public:
@@ -90,6 +93,7 @@ private:
     Quaternion _targetRotation;
     bool _registered = false;
     std::size_t _slot = 0;
+    std::vector<Collider*> _colliders;  // the registered colliders that move with it
 };
 
 }  // namespace engine

@@ -10,10 +10,12 @@
 //   };
 //
 // A listener that needs to know which of its colliders the contact is on overrides the forms
-// that also take `own`.
+// named ...With, which also take `own`.
 //
 // Callbacks may switch objects on and off, move them or destroy them. Switching a collider (or
-// its object, or a parent) off ends its contacts without an exit callback on either side.
+// its object, or a parent, or the body it moves with) off ends its contacts without an exit
+// callback on either side; listeners that keep their own account of who is inside hear
+// OnTriggerContactEnded instead.
 
 namespace engine {
 
@@ -32,11 +34,16 @@ public:
     // The same with `own`, the listener's side of the contact: a collider of the listener's
     // object, or of a child object when the listener sits on a body's object (a body and its
     // harvesting zone, say). These are the ones the physics world calls; by default they pass
-    // on to the forms above. A listener that overrides only one form and calls the other on
-    // itself names both with `using engine::TriggerListener::OnTriggerEnter;` (and so on).
-    virtual void OnTriggerEnter(Collider& other, Collider& /*own*/) { OnTriggerEnter(other); }
-    virtual void OnTriggerStay(Collider& other, Collider& /*own*/) { OnTriggerStay(other); }
-    virtual void OnTriggerExit(Collider& other, Collider& /*own*/) { OnTriggerExit(other); }
+    // on to the forms above.
+    virtual void OnTriggerEnterWith(Collider& other, Collider& /*own*/) { OnTriggerEnter(other); }
+    virtual void OnTriggerStayWith(Collider& other, Collider& /*own*/) { OnTriggerStay(other); }
+    virtual void OnTriggerExitWith(Collider& other, Collider& /*own*/) { OnTriggerExit(other); }
+
+    // A contact that ends without an exit: `other` or `own` has left the physics world
+    // (switched off, destroyed, or its body switched off). Told at once, while both colliders
+    // still exist, to the listeners of both sides that are on active objects. Not told when the
+    // listener's own object is the one switching off.
+    virtual void OnTriggerContactEnded(Collider& /*other*/, Collider& /*own*/) {}
 };
 
 }  // namespace engine

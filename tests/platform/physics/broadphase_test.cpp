@@ -17,7 +17,7 @@ namespace {
 
 using PairSet = std::set<std::pair<std::uint32_t, std::uint32_t>>;
 
-PairSet Collect(const detail::Broadphase& grid, bool bruteForce) {
+PairSet Collect(const detail::Broadphase& broadphase, bool bruteForce) {
     PairSet out;
     auto all = [](std::uint32_t, std::uint32_t) { return true; };
     auto add = [&](std::uint32_t a, std::uint32_t b) {
@@ -25,50 +25,98 @@ PairSet Collect(const detail::Broadphase& grid, bool bruteForce) {
         EXPECT_TRUE(fresh) << "pair " << a << "-" << b << " handed out twice";
     };
     if (bruteForce)
-        grid.ForEachPairBruteForce(all, add);
+        broadphase.ForEachPairBruteForce(all, add);
     else
-        grid.ForEachPair(all, add);
+        broadphase.ForEachPair(all, add);
     return out;
 }
 
-// Random boxes of mixed sizes, with the awkward ones the grid must survive: floors that span
-// thousands of cells, points, boxes far outside the grid's coordinate range, and broken boxes.
-TEST(BroadphaseTest, FindsExactlyThePairsOfTheBruteForceSearch) {
+// Random boxes of mixed sizes, some static and some moving, with the awkward ones the broadphase
+// must survive: floors that span thousands of cells, points, boxes far outside the grid's
+// coordinate range, and broken boxes. Over several builds the moving boxes move (some jump across
+// the scene), and in one a static box moves and one is swapped for a moving one: every build
+// hands out exactly the pairs of the brute-force search, which never pairs two static boxes.
+TEST(BroadphaseTest, FindsExactlyThePairsOfTheBruteForceSearchAcrossBuilds) {
     std::mt19937 rng(7);
-    std::uniform_real_distribution<float> place(-40, 40), size(0.05f, 3);
+    std::uniform_real_distribution<float> place(-40, 40), size(0.05f, 3), unit(0, 1);
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Box {
+        detail::Aabb box;
+        bool isStatic;
+    };
     for (int scene = 0; scene < 4; ++scene) {
         SCOPED_TRACE(scene);
-        detail::Broadphase grid;
+        std::vector<Box> boxes;
+        const float staticShare = scene == 1 ? 0.0f : scene == 2 ? 1.0f : 0.7f;
         for (int i = 0; i < 600; ++i) {
             const Vector3 lo{place(rng), place(rng) * 0.1f, place(rng)};
             const float s = size(rng) * (scene == 3 ? 0.01f : 1.0f);
-            grid.boxes.push_back({lo, lo + Vector3{s, s * 0.5f, s * 1.5f}});
+            boxes.push_back({{lo, lo + Vector3{s, s * 0.5f, s * 1.5f}}, unit(rng) < staticShare});
         }
-        grid.boxes.push_back({{-50, -5, -50}, {50, 0, 50}});        // a floor under half the boxes
-        grid.boxes.push_back({{3, 0, 3}, {3, 0, 3}});               // a point
-        grid.boxes.push_back({{1e9f, 0, 0}, {1e9f + 5e3f, 1, 1}});  // far away
-        grid.boxes.push_back({{-1e30f, -1, -1}, {1e30f, 1, 1}});    // a skewer through everything
-        grid.boxes.push_back({{nan, 0, 0}, {1, 1, 1}});             // broken: takes no part
-        grid.boxes.push_back({{0, 0, 0}, {inf, 1, 1}});
-        grid.Build();
-        const PairSet fromGrid = Collect(grid, false);
-        EXPECT_EQ(fromGrid, Collect(grid, true));
-        EXPECT_GT(fromGrid.size(), 300u);  // not a vacuous comparison
+        boxes.push_back({{{-50, -5, -50}, {50, 0, 50}}, true});         // a floor under half the boxes
+        boxes.push_back({{{-50, -5, -50}, {50, 0, 50}}, false});        // a moving one
+        boxes.push_back({{{3, 0, 3}, {3, 0, 3}}, false});               // a point
+        boxes.push_back({{{1e9f, 0, 0}, {1e9f + 5e3f, 1, 1}}, true});   // far away
+        boxes.push_back({{{-1e30f, -1, -1}, {1e30f, 1, 1}}, false});    // a skewer through everything
+        boxes.push_back({{{-1e30f, -1, -1}, {1e30f, 1, 1}}, true});
+        boxes.push_back({{{nan, 0, 0}, {1, 1, 1}}, false});             // broken: takes no part
+        boxes.push_back({{{0, 0, 0}, {inf, 1, 1}}, true});
+        detail::Broadphase broadphase;
+        for (int build = 0; build < 4; ++build) {
+            SCOPED_TRACE(build);
+            if (build > 0)
+                for (std::size_t i = 0; i < 600; ++i) {
+                    if (boxes[i].isStatic) continue;
+                    const Vector3 step = unit(rng) < 0.05f ? Vector3{place(rng), 0, place(rng)}
+                                                           : Vector3{unit(rng) - 0.5f, 0, unit(rng) - 0.5f};
+                    boxes[i].box = {boxes[i].box.lo + step, boxes[i].box.hi + step};
+                }
+            if (build == 2) {
+                boxes[0].box = {boxes[0].box.lo + Vector3{1, 0, 0}, boxes[0].box.hi + Vector3{1, 0, 0}};
+                boxes[1].isStatic = !boxes[1].isStatic;
+            }
+            broadphase.Clear();
+            for (std::size_t i = 0; i < boxes.size(); ++i) broadphase.Add(boxes[i].box, boxes[i].isStatic, i);
+            broadphase.Build();
+            const PairSet found = Collect(broadphase, false);
+            EXPECT_EQ(found, Collect(broadphase, true));
+            if (scene != 2) {
+                EXPECT_GT(found.size(), 300u);  // not a vacuous comparison
+            }
+        }
     }
 }
 
+TEST(BroadphaseTest, TheGridOfStaticBoxesIsRebuiltOnlyWhenOneOfThemChanges) {
+    detail::Broadphase broadphase;
+    auto build = [&](float moverX, float staticX) {
+        broadphase.Clear();
+        broadphase.Add({{staticX, 0, 0}, {staticX + 1, 1, 1}}, true, 1);
+        broadphase.Add({{moverX, 0, 0}, {moverX + 1, 1, 1}}, false, 2);
+        broadphase.Build();
+        return Collect(broadphase, false).size();
+    };
+    EXPECT_EQ(build(0.5f, 0), 1u);
+    const std::size_t builds = broadphase.gridBuilds();
+    EXPECT_EQ(build(3, 0), 0u);
+    EXPECT_EQ(build(0.2f, 0), 1u);
+    EXPECT_EQ(broadphase.gridBuilds(), builds);
+    EXPECT_EQ(build(0.2f, 5), 0u);
+    EXPECT_EQ(broadphase.gridBuilds(), builds + 1);
+}
+
 TEST(BroadphaseTest, ABoxFilterIsAppliedBeforeAnyPairIsHandedOut) {
-    detail::Broadphase grid;
-    for (int i = 0; i < 10; ++i) grid.boxes.push_back({{0, 0, 0}, {1, 1, 1}});
-    grid.Build();
+    detail::Broadphase broadphase;
+    for (std::uint64_t i = 0; i < 10; ++i) broadphase.Add({{0, 0, 0}, {1, 1, 1}}, i == 6 || i == 8, i);
+    broadphase.Build();
     int handed = 0;
-    grid.ForEachPair([](std::uint32_t a, std::uint32_t b) { return (a + b) % 2 == 0; },
-                     [&](std::uint32_t a, std::uint32_t b) {
-                         EXPECT_EQ((a + b) % 2, 0u);
-                         ++handed;
-                     });
-    EXPECT_EQ(handed, 2 * (5 * 4 / 2));  // pairs among the five even and among the five odd boxes
+    broadphase.ForEachPair([](std::uint32_t a, std::uint32_t b) { return (a + b) % 2 == 0; },
+                           [&](std::uint32_t a, std::uint32_t b) {
+                               EXPECT_EQ((a + b) % 2, 0u);
+                               ++handed;
+                           });
+    // Pairs among the five even and among the five odd boxes, but for the two static ones (6, 8).
+    EXPECT_EQ(handed, 2 * (5 * 4 / 2) - 1);
 }
 
 class WorldSearchTest : public physics_test::PhysicsTest {};

@@ -252,9 +252,9 @@ TEST_F(PhysicsTest, ChildCollidersOfABodyReachTheBodysObjectToo) {
 class OwnProbe : public Component, public TriggerListener {
 public:
     explicit OwnProbe(physics_test::Journal* journal) : _journal(journal) {}
-    void OnTriggerEnter(Collider& other, Collider& own) override { Note("Enter", other, own); }
-    void OnTriggerStay(Collider& other, Collider& own) override { Note("Stay", other, own); }
-    void OnTriggerExit(Collider& other, Collider& own) override { Note("Exit", other, own); }
+    void OnTriggerEnterWith(Collider& other, Collider& own) override { Note("Enter", other, own); }
+    void OnTriggerStayWith(Collider& other, Collider& own) override { Note("Stay", other, own); }
+    void OnTriggerExitWith(Collider& other, Collider& own) override { Note("Exit", other, own); }
 
 private:
     void Note(const char* kind, Collider& other, Collider& own) {
