@@ -19,25 +19,6 @@ bool Same(const Aabb& a, const Aabb& b) { return std::memcmp(&a, &b, sizeof(Aabb
 
 }  // namespace
 
-int Broadphase::Coordinate(float v) const {
-    // Clamped before the conversion: cells beyond the key's range share the outermost cell.
-    const float c = std::floor(v * _inverseCell);
-    return static_cast<int>(std::clamp(c, -static_cast<float>(kCoordinateLimit), static_cast<float>(kCoordinateLimit)));
-}
-
-std::uint64_t Broadphase::Pack(int x, int y, int z) {
-    constexpr std::uint64_t mask = (1u << 21) - 1;
-    auto field = [](int v) { return static_cast<std::uint64_t>(v + kCoordinateLimit + 1) & mask; };
-    return field(x) << 42 | field(y) << 21 | field(z);
-}
-
-std::uint64_t Broadphase::KeyOf(Vector3 p) const { return Pack(Coordinate(p.x), Coordinate(p.y), Coordinate(p.z)); }
-
-std::int64_t Broadphase::CellsOf(const Aabb& b) const {
-    return std::int64_t{Coordinate(b.hi.x) - Coordinate(b.lo.x) + 1} * (Coordinate(b.hi.y) - Coordinate(b.lo.y) + 1) *
-           (Coordinate(b.hi.z) - Coordinate(b.lo.z) + 1);
-}
-
 void Broadphase::Clear() {
     _boxes.clear();
     _ids.clear();
@@ -91,9 +72,21 @@ void Broadphase::BuildGrid() {
     }
     _inverseCell = 1.0f / _cell;
 
-    _unsorted.clear();
+    PlaceGrid();
+
+    // Counting sort of the static boxes' cells: linear in the entries, where a comparison sort is not.
     _statics.clear();
     _large.clear();
+    const std::size_t cells = static_cast<std::size_t>(_dims[0]) * static_cast<std::size_t>(_dims[1]) *
+                              static_cast<std::size_t>(_dims[2]);
+    _starts.assign(cells + 1, 0);
+    auto inside = [this](const Aabb& b) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const float end = _origin[axis] + _cell * static_cast<float>(_dims[axis]);
+            if (b.lo[axis] < _origin[axis] || b.hi[axis] > end) return false;
+        }
+        return true;
+    };
     for (std::uint32_t i = 0; i < n; ++i) {
         if (!_static[i]) continue;
         const Aabb& b = _boxes[i];
@@ -102,31 +95,73 @@ void Broadphase::BuildGrid() {
             continue;
         }
         _statics.push_back(i);
-        if (CellsOf(b) > kMaxCellsPerBox) {
+        const Cells c = CellsOf(b);
+        if (c.count() > kMaxCellsPerBox || !inside(b)) {
             _kind[i] = kLarge;
             _large.push_back(i);
             continue;
         }
         _kind[i] = kGrid;
-        const int x0 = Coordinate(b.lo.x), y0 = Coordinate(b.lo.y), z0 = Coordinate(b.lo.z);
-        const int x1 = Coordinate(b.hi.x), y1 = Coordinate(b.hi.y), z1 = Coordinate(b.hi.z);
-        for (int x = x0; x <= x1; ++x)
-            for (int y = y0; y <= y1; ++y)
-                for (int z = z0; z <= z1; ++z) _unsorted.push_back({Pack(x, y, z), i});
+        for (int x = c.x0; x <= c.x1; ++x)
+            for (int y = c.y0; y <= c.y1; ++y)
+                for (int z = c.z0; z <= c.z1; ++z) ++_starts[CellIndex(x, y, z) + 1];
     }
-
-    // Counting sort into hashed buckets: linear in the entries, where a comparison sort is not.
-    _bucketBits = 4;
-    while ((std::size_t{1} << _bucketBits) < _unsorted.size()) ++_bucketBits;
-    const std::size_t buckets = std::size_t{1} << _bucketBits;
-    _starts.assign(buckets + 1, 0);
-    for (const Entry& e : _unsorted) ++_starts[BucketOf(e.key) + 1];
-    for (std::size_t b = 0; b < buckets; ++b) _starts[b + 1] += _starts[b];
-    _entries.resize(_unsorted.size());
-    // Scatter with a moving cursor per bucket, then restore the starts.
-    for (const Entry& e : _unsorted) _entries[_starts[BucketOf(e.key)]++] = e;
-    for (std::size_t b = buckets; b > 0; --b) _starts[b] = _starts[b - 1];
+    for (std::size_t cell = 0; cell < cells; ++cell) _starts[cell + 1] += _starts[cell];
+    _entries.resize(_starts[cells]);
+    // Scatter with a moving cursor per cell, then restore the starts.
+    for (const std::uint32_t i : _statics) {
+        if (_kind[i] != kGrid) continue;
+        const Cells c = CellsOf(_boxes[i]);
+        for (int x = c.x0; x <= c.x1; ++x)
+            for (int y = c.y0; y <= c.y1; ++y)
+                for (int z = c.z0; z <= c.z1; ++z) _entries[_starts[CellIndex(x, y, z)]++] = i;
+    }
+    for (std::size_t cell = cells; cell > 0; --cell) _starts[cell] = _starts[cell - 1];
     _starts[0] = 0;
+}
+
+void Broadphase::PlaceGrid() {
+    // Per axis, the span between the 2nd and the 98th percentile of the static boxes' corners,
+    // widened by a tenth of it and a cell on each side: boxes far out (a stray object at a great
+    // distance) do not stretch the grid over empty space; they are tested one by one instead.
+    Vector3 lo, hi;
+    for (int axis = 0; axis < 3; ++axis) {
+        _scratch.clear();
+        for (std::size_t i = 0; i < _boxes.size(); ++i)
+            if (_static[i] && Finite(_boxes[i])) {
+                _scratch.push_back(_boxes[i].lo[axis]);
+                _scratch.push_back(_boxes[i].hi[axis]);
+            }
+        if (_scratch.empty()) {
+            lo[axis] = hi[axis] = 0;
+            continue;
+        }
+        auto at = [this](double share) {
+            auto it = _scratch.begin() + static_cast<std::ptrdiff_t>(share * static_cast<double>(_scratch.size() - 1));
+            std::nth_element(_scratch.begin(), it, _scratch.end());
+            return *it;
+        };
+        // Kept within a range where differences stay finite.
+        constexpr float kReach = 1e15f;
+        const float p0 = std::clamp(at(0.02), -kReach, kReach), p1 = std::clamp(at(0.98), -kReach, kReach);
+        const float margin = (p1 - p0) * 0.1f + _cell;
+        lo[axis] = p0 - margin;
+        hi[axis] = p1 + margin;
+    }
+    // At most about four cells per static box: a coarser cell where the region asks for more.
+    const double budget = 4.0 * static_cast<double>(_scratch.size() / 2) + 64;
+    for (;;) {
+        double total = 1;
+        for (int axis = 0; axis < 3; ++axis) {
+            const double count = std::ceil(std::max(0.0f, hi[axis] - lo[axis]) / _cell);
+            _dims[axis] = static_cast<int>(std::clamp(count, 1.0, 65536.0));
+            total *= _dims[axis];
+        }
+        if (total <= budget) break;
+        _cell *= 1.5f;
+    }
+    _inverseCell = 1.0f / _cell;
+    _origin = lo;
 }
 
 void Broadphase::Sweep(bool sameMovers) {

@@ -2,15 +2,18 @@
 // Internal: hands out each intersecting pair of axis-aligned boxes once, for a world where most
 // boxes lie still from step to step. Each box is static or not; two static boxes never pair (two
 // static colliders never report).
-//   - The static boxes sit in a uniform grid, rebuilt only when one of them has changed (moved,
-//     come or gone) since the last Build. The cell size follows the median box, so that a typical
-//     box covers one or two cells along each axis; static boxes spanning very many cells (floors)
-//     are kept apart and tested against every other box.
+//   - The static boxes sit in a dense uniform grid over the region where most of them lie,
+//     rebuilt only when one of them has changed (moved, come or gone) since the last Build. The
+//     cell size follows the median box, so that a typical box covers one or two cells along each
+//     axis; static boxes spanning very many cells (floors) or lying far out are kept apart and
+//     tested against every other box.
 //   - The other boxes are kept sorted along x in the order of the last Build (an insertion sort,
 //     nearly linear while they move a little per step), swept against each other, and each looks
 //     up the grid cells it covers.
 // Allocation-free once its buffers have grown.
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -50,10 +53,6 @@ public:
     std::size_t gridBuilds() const { return _gridBuilds; }
 
 private:
-    struct Entry {
-        std::uint64_t key;
-        std::uint32_t box;
-    };
     struct Span {  // a moving box along x, in sweep order
         float lo, hi;
         std::uint32_t box;
@@ -63,17 +62,30 @@ private:
         std::uint64_t id;
         bool isStatic;
     };
-    static constexpr int kCoordinateLimit = (1 << 20) - 1;  // 21 bits per axis in a key
+    struct Cells {  // a box's range of cells, clamped to the grid
+        int x0, y0, z0, x1, y1, z1;
+        std::int64_t count() const { return std::int64_t{x1 - x0 + 1} * (y1 - y0 + 1) * (z1 - z0 + 1); }
+    };
     static constexpr std::int64_t kMaxCellsPerBox = 512;
     enum : unsigned char { kUnused, kGrid, kLarge };
 
-    int Coordinate(float v) const;
-    std::uint64_t KeyOf(Vector3 p) const;
-    static std::uint64_t Pack(int x, int y, int z);
-    std::size_t BucketOf(std::uint64_t key) const {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - _bucketBits));
+    // Cells beyond the grid's edge share the outermost cell.
+    int Coordinate(float v, int axis) const {
+        const float c = std::floor((v - _origin[axis]) * _inverseCell);
+        return static_cast<int>(std::clamp(c, 0.0f, static_cast<float>(_dims[axis] - 1)));
     }
-    std::int64_t CellsOf(const Aabb& b) const;
+    Cells CellsOf(const Aabb& b) const {
+        return {Coordinate(b.lo.x, 0), Coordinate(b.lo.y, 1), Coordinate(b.lo.z, 2),
+                Coordinate(b.hi.x, 0), Coordinate(b.hi.y, 1), Coordinate(b.hi.z, 2)};
+    }
+    std::size_t CellIndex(int x, int y, int z) const {
+        return (static_cast<std::size_t>(x) * static_cast<std::size_t>(_dims[1]) + static_cast<std::size_t>(y)) *
+                   static_cast<std::size_t>(_dims[2]) +
+               static_cast<std::size_t>(z);
+    }
+    std::size_t CellOf(Vector3 p) const { return CellIndex(Coordinate(p.x, 0), Coordinate(p.y, 1), Coordinate(p.z, 2)); }
+    // The region the grid covers: where most static boxes lie, with a margin.
+    void PlaceGrid();
     void BuildGrid();
     void Sweep(bool sameMovers);
     // f(a, b) for each static box b that meets moving box a.
@@ -89,10 +101,10 @@ private:
     std::size_t _gridBuilds = 0;
     float _cell = 1;
     float _inverseCell = 1;
-    int _bucketBits = 4;
-    std::vector<Entry> _entries;  // static boxes grouped by bucket (a hash of the cell), in bucket order
-    std::vector<Entry> _unsorted;
-    std::vector<std::uint32_t> _starts;  // per bucket, its first entry; one more at the end
+    Vector3 _origin;
+    int _dims[3] = {1, 1, 1};
+    std::vector<std::uint32_t> _entries;  // static boxes by cell, in cell order
+    std::vector<std::uint32_t> _starts;   // per cell, its first entry; one more at the end
     std::vector<std::uint32_t> _statics;  // every usable static box
     std::vector<std::uint32_t> _large;    // static boxes kept out of the grid
     std::vector<float> _scratch;
@@ -102,29 +114,28 @@ private:
 template <class Wanted, class F>
 void Broadphase::Look(std::uint32_t a, Wanted& wanted, F& f) const {
     const Aabb& boxA = _boxes[a];
-    if (CellsOf(boxA) > kMaxCellsPerBox) {
+    const Cells c = CellsOf(boxA);
+    if (c.count() > kMaxCellsPerBox) {
         for (const std::uint32_t b : _statics)
             if (wanted(a, b) && boxA.Intersects(_boxes[b])) f(a, b);
         return;
     }
-    const int x0 = Coordinate(boxA.lo.x), y0 = Coordinate(boxA.lo.y), z0 = Coordinate(boxA.lo.z);
-    const int x1 = Coordinate(boxA.hi.x), y1 = Coordinate(boxA.hi.y), z1 = Coordinate(boxA.hi.z);
-    for (int x = x0; x <= x1; ++x)
-        for (int y = y0; y <= y1; ++y)
-            for (int z = z0; z <= z1; ++z) {
-                const std::uint64_t cell = Pack(x, y, z);
-                const std::size_t bucket = BucketOf(cell);
-                for (std::size_t k = _starts[bucket], e = _starts[bucket + 1]; k < e; ++k) {
-                    if (_entries[k].key != cell) continue;  // another cell hashed into this bucket
-                    const std::uint32_t b = _entries[k].box;
+    for (int x = c.x0; x <= c.x1; ++x)
+        for (int y = c.y0; y <= c.y1; ++y) {
+            const std::size_t row = CellIndex(x, y, 0);
+            for (int z = c.z0; z <= c.z1; ++z) {
+                const std::size_t cell = row + static_cast<std::size_t>(z);
+                for (std::size_t k = _starts[cell], e = _starts[cell + 1]; k < e; ++k) {
+                    const std::uint32_t b = _entries[k];
                     const Aabb& boxB = _boxes[b];
                     if (!boxA.Intersects(boxB) || !wanted(a, b)) continue;
                     // A pair sharing several cells is reported by the cell holding the low corner
                     // of the boxes' intersection.
-                    if (KeyOf(Vector3::Max(boxA.lo, boxB.lo)) != cell) continue;
+                    if (CellOf(Vector3::Max(boxA.lo, boxB.lo)) != cell) continue;
                     f(a, b);
                 }
             }
+        }
     for (const std::uint32_t b : _large)
         if (wanted(a, b) && boxA.Intersects(_boxes[b])) f(a, b);
 }

@@ -64,7 +64,8 @@ private:
     std::size_t _bodySlot = 0;
     std::vector<Listener> _listeners;
     bool _listenersStale = true;
-    std::vector<Collider*> _contacts;  // the other sides of its reporting pairs, while registered
+    std::uint32_t _firstContact = kNoContact;  // its list of reporting pairs in the physics world
+    static constexpr std::uint32_t kNoContact = ~std::uint32_t{0};
 };
 
 class BoxCollider final : public Collider {

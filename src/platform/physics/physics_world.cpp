@@ -57,7 +57,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : _colliders) {
         c->_registration = 0;
         c->_body = nullptr;
-        c->_contacts.clear();
+        c->_firstContact = Collider::kNoContact;
     }
     for (Rigidbody* b : _bodies) {
         b->_registered = false;
@@ -368,19 +368,36 @@ void PhysicsWorld::FindPairs() {
 }
 
 void PhysicsWorld::Link(Collider& a, Collider& b) {
-    a._contacts.push_back(&b);
-    b._contacts.push_back(&a);
+    auto push = [this](Collider& c, Collider* other) {
+        std::uint32_t node = _freeContact;
+        if (node != Collider::kNoContact) {
+            _freeContact = _contactNodes[node].next;
+        } else {
+            node = static_cast<std::uint32_t>(_contactNodes.size());
+            _contactNodes.emplace_back();
+        }
+        _contactNodes[node] = {other, c._firstContact};
+        c._firstContact = node;
+    };
+    push(a, &b);
+    push(b, &a);
+}
+
+void PhysicsWorld::Drop(Collider& c, const Collider& other) {
+    for (std::uint32_t* link = &c._firstContact; *link != Collider::kNoContact; link = &_contactNodes[*link].next) {
+        const std::uint32_t node = *link;
+        if (_contactNodes[node].other != &other) continue;
+        *link = _contactNodes[node].next;
+        _contactNodes[node].next = _freeContact;
+        _freeContact = node;
+        return;
+    }
+    assert(false && "contact lists out of step");
 }
 
 void PhysicsWorld::Unlink(Collider& a, Collider& b) {
-    auto drop = [](std::vector<Collider*>& list, const Collider* c) {
-        const auto it = std::find(list.begin(), list.end(), c);
-        assert(it != list.end() && "contact lists out of step");
-        *it = list.back();
-        list.pop_back();
-    };
-    drop(a._contacts, &b);
-    drop(b._contacts, &a);
+    Drop(a, b);
+    Drop(b, a);
 }
 
 void PhysicsWorld::Dispatch() {
@@ -485,21 +502,17 @@ void PhysicsWorld::Tell(const Event& e, bool sideA) {
 
 void PhysicsWorld::EndContacts(Collider& c, std::uint64_t registration) {
     _ended.push_back(registration);
-    for (Collider* other : c._contacts) {
-        auto& back = other->_contacts;
-        const auto it = std::find(back.begin(), back.end(), &c);
-        assert(it != back.end() && "contact lists out of step");
-        *it = back.back();
-        back.pop_back();
+    while (c._firstContact != Collider::kNoContact) {
+        Collider& other = *_contactNodes[c._firstContact].other;
+        Unlink(c, other);
         ++_endedSincePass;
         for (const Collider::Listener& l : ListenersOf(c))
             _notices.push_back(
                 {{Handle<Component>(l.component), l.listener}, Handle<Collider>(other), Handle<Collider>(c)});
-        for (const Collider::Listener& l : ListenersOf(*other))
+        for (const Collider::Listener& l : ListenersOf(other))
             _notices.push_back(
                 {{Handle<Component>(l.component), l.listener}, Handle<Collider>(c), Handle<Collider>(other)});
     }
-    c._contacts.clear();
 }
 
 void PhysicsWorld::TellEnded(std::size_t firstNotice) {
@@ -519,7 +532,9 @@ void PhysicsWorld::TellEnded(std::size_t firstNotice) {
 
 bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
     if (a._registration == 0 || b._registration == 0) return false;
-    return std::find(a._contacts.begin(), a._contacts.end(), &b) != a._contacts.end();
+    for (std::uint32_t node = a._firstContact; node != Collider::kNoContact; node = _contactNodes[node].next)
+        if (_contactNodes[node].other == &b) return true;
+    return false;
 }
 
 }  // namespace engine

@@ -115,8 +115,15 @@ private:
     // Calls f on every registered collider on `root` or below it.
     template <class F>
     void ForEachColliderBelow(GameObject& root, F&& f);
-    static void Link(Collider& a, Collider& b);
-    static void Unlink(Collider& a, Collider& b);
+    // The contact lists: each collider's reporting pairs, kept in one pool of nodes.
+    struct ContactNode {
+        Collider* other;
+        std::uint32_t next;
+    };
+    void Link(Collider& a, Collider& b);
+    void Unlink(Collider& a, Collider& b);
+    // Takes `other` out of the list of `c`.
+    void Drop(Collider& c, const Collider& other);
 
     void Integrate(float deltaTime);
     void Depenetrate();
@@ -154,6 +161,8 @@ private:
     std::vector<Solid> _solids;  // scratch of Depenetrate and MoveCharacter
     std::vector<Pushed> _pushed;
     std::vector<Event> _events;
+    std::vector<ContactNode> _contactNodes;
+    std::uint32_t _freeContact = Collider::kNoContact;
     std::vector<Receiver> _receivers;
     std::vector<Notice> _notices;
     std::unique_ptr<detail::Broadphase> _broadphase;
