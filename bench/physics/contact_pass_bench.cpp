@@ -1,5 +1,6 @@
 // The contact pass over a level-like scene (items and zones lying about, walkers with trigger
-// zones moving among them every step, walls and a floor) at 1,000 and 10,000 colliders, with the
+// zones moving among them every step, listeners on the walkers and on some zones, walls and a
+// floor) at 1,000 and 10,000 colliders, with the
 // all-pairs reference at the small size; and the broadphase alone on the same kind of scene
 // against a reference sort-and-sweep that keeps the previous step's order. Every run counts its
 // heap allocations per step once warm.
@@ -18,6 +19,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/broadphase.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/trigger_listener.h"
 
 namespace {
 
@@ -30,6 +32,18 @@ constexpr float kWalkerShare = 0.1f;   // of the colliders
 constexpr float kItemShare = 0.7f;     // then items and zones; the rest are walls and machines
 
 float SideOf(int colliders) { return std::sqrt(static_cast<float>(colliders)) * kSpacing; }
+
+// Counts what it hears, as the game's zones and walkers keep an account of who is inside.
+class Listener : public Component, public TriggerListener {
+public:
+    int inside = 0;
+    long stays = 0;
+
+private:
+    void OnTriggerEnter(Collider&) override { ++inside; }
+    void OnTriggerStay(Collider&) override { ++stays; }
+    void OnTriggerExit(Collider&) override { --inside; }
+};
 
 // Walks straight on and turns back at the scene's edge.
 struct Walker {
@@ -71,6 +85,7 @@ Level BuildScene(Engine& e, int colliders) {
             auto& zone = go.AddComponent<SphereCollider>();
             zone.radius = 0.75f;
             zone.isTrigger = true;
+            go.AddComponent<Listener>();
             const float heading = turn(rng);
             level.walkers.push_back(
                 {&go.transform(), Vector3{std::cos(heading), 0, std::sin(heading)} * kWalkerSpeed});
@@ -78,6 +93,7 @@ Level BuildScene(Engine& e, int colliders) {
             auto& box = go.AddComponent<BoxCollider>();
             box.size = Vector3::one() * (0.3f + unit(rng) * 1.5f);
             box.isTrigger = true;
+            if (unit(rng) < 0.2f) go.AddComponent<Listener>();  // a zone the game listens to
         } else {  // a wall piece or a machine
             go.transform().SetRotation(Quaternion::Euler(0, unit(rng) * 90, 0));
             go.AddComponent<BoxCollider>().size = {2, 1, 0.5f};
@@ -98,7 +114,7 @@ void ContactPass(benchmark::State& state, bool allPairs) {
     Level level = BuildScene(e, colliders);
     auto& world = e.Service<PhysicsWorld>();
     world.useAllPairs = allPairs;
-    for (int warm = 0; warm < 50; ++warm) {  // buffers grown, contacts known
+    for (int warm = 0; warm < 300; ++warm) {  // buffers grown, contacts known
         level.Walk();
         world.ContactPass();
     }

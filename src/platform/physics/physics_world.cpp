@@ -35,6 +35,21 @@ constexpr int kSolverPasses = 4;
 
 detail::Aabb ToAabb(const Bounds& b) { return {b.min(), b.max()}; }
 
+template <class T>
+void KeepRoom(std::vector<T>& v, std::size_t used) {
+    if (v.capacity() < used + used / 2) v.reserve(used * 2);
+}
+template <class T>
+void KeepRoom(std::vector<T>& v) {
+    KeepRoom(v, v.size());
+}
+
+// Asks for the cache lines of an object ahead of its use.
+void Prefetch(const void* object, std::size_t size) {
+    const char* p = static_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(p + offset);
+}
+
 // Zeroes the world-axis components named by the three flags.
 Vector3 Without(Vector3 v, RigidbodyConstraints set, RigidbodyConstraints x, RigidbodyConstraints y,
                 RigidbodyConstraints z) {
@@ -336,7 +351,17 @@ void PhysicsWorld::FindPairs() {
     _filters.clear();
     detail::Broadphase& broadphase = *_broadphase;
     broadphase.Clear();
-    for (Collider* c : _colliders) {
+    // Colliders and their transforms lie all over the heap: each is asked for from memory a few
+    // colliders ahead of its turn (the transform once the collider has arrived).
+    constexpr std::size_t kColliderAhead = 8, kTransformAhead = 4;
+    const std::size_t count = _colliders.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kColliderAhead < count) Prefetch(_colliders[i + kColliderAhead], sizeof(BoxCollider));
+        if (i + kTransformAhead < count) Prefetch(&_colliders[i + kTransformAhead]->transform(), sizeof(Transform));
+        Collider* c = _colliders[i];
+        // Refreshed here rather than at the first event, so that a scene that has settled finds
+        // every list ready.
+        if (c->_listenersStale) ListenersOf(*c);
         const Proxy& p = _proxies.emplace_back(Proxy{c, c->_registration, c->worldShape()});
         const void* body = c->_movesItself ? static_cast<const void*>(c) : c->_body;
         _filters.push_back({body, &c->gameObject(), c->isTrigger});
@@ -409,11 +434,13 @@ void PhysicsWorld::Dispatch() {
         return !_ended.empty() && (std::binary_search(_ended.begin(), _ended.end(), p.lo) ||
                                    std::binary_search(_ended.begin(), _ended.end(), p.hi));
     };
+    _known.assign(_found.size(), 0);
     std::size_t i = 0, j = 0;
     while (i < _pairs.size()) {
         if (j < _found.size() && _found[j] < _pairs[i]) {
             ++j;
         } else if (j < _found.size() && _found[j] == _pairs[i]) {
+            _known[j] = 1;
             ++i;
             ++j;
         } else {
@@ -423,15 +450,13 @@ void PhysicsWorld::Dispatch() {
             _events.push_back({EventKind::Exit, Handle<Collider>(p.a), Handle<Collider>(p.b), p.lo, p.hi});
         }
     }
-    for (int pass = 0; pass < 2; ++pass) {
-        const EventKind kind = pass == 0 ? EventKind::Enter : EventKind::Stay;
-        for (const Pair& p : _found) {
-            const bool known = std::binary_search(_pairs.begin(), _pairs.end(), p);
-            if (known != (kind == EventKind::Stay)) continue;
+    for (const EventKind kind : {EventKind::Enter, EventKind::Stay})
+        for (std::size_t k = 0; k < _found.size(); ++k) {
+            if ((_known[k] != 0) != (kind == EventKind::Stay)) continue;
+            const Pair& p = _found[k];
             if (kind == EventKind::Enter) Link(*p.a, *p.b);
             _events.push_back({kind, Handle<Collider>(p.a), Handle<Collider>(p.b), p.lo, p.hi});
         }
-    }
     _pairs.swap(_found);
     _ended.clear();
     _endedSincePass = 0;
@@ -445,6 +470,13 @@ void PhysicsWorld::Dispatch() {
     }
     _dispatching = false;
     _events.clear();  // lets go of the handles
+    // Room for half as much again as this pass needed, so that the counts of a settled scene,
+    // which wander a little from step to step, find their buffers grown.
+    KeepRoom(_pairs);
+    KeepRoom(_found, _pairs.size());
+    KeepRoom(_known, _pairs.size());
+    KeepRoom(_events, _pairs.size() * 2);
+    KeepRoom(_contactNodes);
 }
 
 bool PhysicsWorld::Current(const Handle<Collider>& h, std::uint64_t registration) const {

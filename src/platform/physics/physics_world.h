@@ -148,6 +148,7 @@ private:
     std::vector<std::uint64_t> _ended;
     std::size_t _endedSincePass = 0;  // pairs in _pairs that have ended since
     std::vector<Pair> _found;
+    std::vector<unsigned char> _known;  // per found pair: it was in _pairs
     std::vector<Proxy> _proxies;
     std::vector<Filter> _filters;
     struct Solid {
