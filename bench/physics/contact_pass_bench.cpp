@@ -25,11 +25,11 @@ namespace {
 
 using namespace engine;
 
-constexpr float kStep = 0.02f;         // seconds per physics step
-constexpr float kWalkerSpeed = 1.5f;   // m/s
-constexpr float kSpacing = 2.5f;       // metres per collider along each side: the same density at every size
-constexpr float kWalkerShare = 0.1f;   // of the colliders
-constexpr float kItemShare = 0.7f;     // then items and zones; the rest are walls and machines
+constexpr float kStep = 0.02f;        // seconds per physics step
+constexpr float kWalkerSpeed = 1.5f;  // m/s
+constexpr float kSpacing = 2.5f;      // metres per collider along each side: the same density at every size
+constexpr float kWalkerShare = 0.1f;  // of the colliders
+constexpr float kItemShare = 0.7f;    // then items and zones; the rest are walls and machines
 
 float SideOf(int colliders) { return std::sqrt(static_cast<float>(colliders)) * kSpacing; }
 
@@ -87,14 +87,13 @@ Level BuildScene(Engine& e, int colliders) {
             zone.isTrigger = true;
             go.AddComponent<Listener>();
             const float heading = turn(rng);
-            level.walkers.push_back(
-                {&go.transform(), Vector3{std::cos(heading), 0, std::sin(heading)} * kWalkerSpeed});
+            level.walkers.push_back({&go.transform(), Vector3{std::cos(heading), 0, std::sin(heading)} * kWalkerSpeed});
         } else if (kind < kWalkerShare + kItemShare) {  // an item or a zone
             auto& box = go.AddComponent<BoxCollider>();
             box.size = Vector3::one() * (0.3f + unit(rng) * 1.5f);
             box.isTrigger = true;
             if (unit(rng) < 0.2f) go.AddComponent<Listener>();  // a zone the game listens to
-        } else {  // a wall piece or a machine
+        } else {                                                // a wall piece or a machine
             go.transform().SetRotation(Quaternion::Euler(0, unit(rng) * 90, 0));
             go.AddComponent<BoxCollider>().size = {2, 1, 0.5f};
         }

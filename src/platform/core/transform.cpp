@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -9,47 +10,109 @@ namespace engine {
 
 const std::string& Transform::Name() const { return _gameObject->name; }
 
-void Transform::MarkDirty() {
-    if (_dirty) return;  // the subtree is dirty already
-    _dirty = true;
-    for (Transform* c : _children) c->MarkDirty();
+namespace {
+
+// The inverse of an affine matrix (a linear part and a translation), by the 3x3 inverse of the
+// linear part: no general 4x4 inverse. A singular linear part (a scale of 0) maps everything to
+// the origin's image, as a flattened object would.
+Matrix4x4 InverseAffine(const Matrix4x4& m) {
+    const float a = m(0, 0), b = m(0, 1), c = m(0, 2);
+    const float d = m(1, 0), e = m(1, 1), f = m(1, 2);
+    const float g = m(2, 0), h = m(2, 1), i = m(2, 2);
+    const float A = e * i - f * h, B = f * g - d * i, C = d * h - e * g;
+    const float det = a * A + b * B + c * C;
+    Matrix4x4 out;
+    if (det == 0 || !std::isfinite(det)) {
+        for (float& v : out.m) v = 0;
+        out.m[15] = 1;
+        return out;
+    }
+    const float inv = 1.0f / det;
+    out(0, 0) = A * inv;
+    out(0, 1) = (c * h - b * i) * inv;
+    out(0, 2) = (b * f - c * e) * inv;
+    out(1, 0) = B * inv;
+    out(1, 1) = (a * i - c * g) * inv;
+    out(1, 2) = (c * d - a * f) * inv;
+    out(2, 0) = C * inv;
+    out(2, 1) = (b * g - a * h) * inv;
+    out(2, 2) = (a * e - b * d) * inv;
+    const Vector3 t = m.GetPosition();
+    for (int r = 0; r < 3; ++r) out(r, 3) = -(out(r, 0) * t.x + out(r, 1) * t.y + out(r, 2) * t.z);
+    return out;
 }
 
-void Transform::Refresh() const {
-    if (!_dirty) return;
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+}  // namespace
+
+void Transform::MarkDirty(std::uint8_t own, std::uint8_t below) {
+    _dirty |= own;
+    for (Transform* c : _children) c->MarkSubtree(below);
+}
+
+void Transform::MarkSubtree(std::uint8_t flags) {
+    if ((_dirty & flags) == flags) return;  // the subtree has them already
+    _dirty |= flags;
+    for (Transform* c : _children) c->MarkSubtree(flags);
+}
+
+void Transform::RefreshRotation() const {
+    if (!(_dirty & kRotation)) return;
     if (_parent) {
-        _parent->Refresh();
-        _localToWorld = _parent->_localToWorld * local;
-        _worldRotation = (_parent->_worldRotation * _localRotation).normalized();
+        _parent->RefreshRotation();
+        _rotation = (_parent->_rotation * _localRotation).normalized();
         _lossyScale = Vector3::Scale(_parent->_lossyScale, _localScale);
     } else {
-        _localToWorld = local;
-        _worldRotation = _localRotation;
+        _rotation = _localRotation;
         _lossyScale = _localScale;
     }
-    _dirty = false;
+    _dirty &= ~kRotation;
+}
+
+void Transform::RefreshPosition() const {
+    if (!(_dirty & kPosition)) return;
+    // Through the parent's matrix, which is exact also under a skew that rotated non-uniform
+    // parents make.
+    _position = _parent ? _parent->localToWorldMatrix().MultiplyPoint3x4(_localPosition) : _localPosition;
+    _dirty &= ~kPosition;
+}
+
+void Transform::RefreshMatrix() const {
+    if (!(_dirty & kMatrix)) return;
+    const Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    _localToWorld = _parent ? _parent->localToWorldMatrix() * local : local;
+    _dirty &= ~kMatrix;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
-    Refresh();
+    RefreshMatrix();
     return _localToWorld;
 }
 
-Vector3 Transform::position() const { return localToWorldMatrix().GetPosition(); }
+Matrix4x4 Transform::worldToLocalMatrix() const { return InverseAffine(localToWorldMatrix()); }
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const { return worldToLocalMatrix().MultiplyPoint3x4(world); }
+
+Vector3 Transform::position() const {
+    RefreshPosition();
+    return _position;
+}
 
 Quaternion Transform::rotation() const {
-    Refresh();
-    return _worldRotation;
+    RefreshRotation();
+    return _rotation;
 }
 
 Vector3 Transform::lossyScale() const {
-    Refresh();
+    RefreshRotation();
     return _lossyScale;
 }
 
 void Transform::SetPosition(Vector3 world) {
-    SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world);
+    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    // The world position is the one written: a read needs nothing recomputed.
+    MarkDirty(kMatrix, kPosition | kMatrix);
+    _position = world;
+    _dirty &= ~kPosition;
 }
 
 void Transform::SetRotation(Quaternion world) {
@@ -63,17 +126,18 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion r) {
 
 void Transform::SetLocalPosition(Vector3 p) {
     _localPosition = p;
-    MarkDirty();
+    MarkDirty(kPosition | kMatrix, kPosition | kMatrix);
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
     _localRotation = q.normalized();
-    MarkDirty();
+    // The object's own position does not depend on its rotation; its children's does.
+    MarkDirty(kRotation | kMatrix, kAll);
 }
 
 void Transform::SetLocalScale(Vector3 s) {
     _localScale = s;
-    MarkDirty();
+    MarkDirty(kRotation | kMatrix, kAll);
 }
 
 void Transform::Translate(Vector3 delta, Space space) {
@@ -138,16 +202,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         scene->_roots.push_back(this);
     go.engine().Adopt(go, *scene);
 
-    _dirty = false;  // re-derive below against the new parent
-    MarkDirty();
+    MarkDirty(kAll, kAll);  // re-derived against the new parent
     if (worldPositionStays) {
         _localRotation = parent ? (Quaternion::Inverse(parent->rotation()) * worldRot).normalized() : worldRot;
         Vector3 ps = parent ? parent->lossyScale() : Vector3::one();
         auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
         _localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
         _localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
-        _dirty = false;
-        MarkDirty();
+        MarkDirty(kAll, kAll);
     }
     go.engine().TellParentChanged(go);
     go.engine().RefreshActive(go);

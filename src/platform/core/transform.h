@@ -1,7 +1,11 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to its parent, with
-// the world placement derived on demand and cached until something above it moves.
+// the world values derived on demand and cached until something above them changes. The world
+// position, the world rotation and scale, and the matrix each have their own dirty flag, so that
+// moving an object leaves its rotation alone, and a position read after a write (or the position
+// of a root object) needs no matrix at all.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,9 +51,9 @@ public:
     void SetForward(Vector3 direction) { SetRotation(Quaternion::LookRotation(direction)); }
 
     const Matrix4x4& localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 local) const { return localToWorldMatrix().MultiplyPoint3x4(local); }
-    Vector3 InverseTransformPoint(Vector3 world) const { return worldToLocalMatrix().MultiplyPoint3x4(world); }
+    Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
     Vector3 TransformVector(Vector3 local) const { return localToWorldMatrix().MultiplyVector(local); }
@@ -81,8 +85,19 @@ private:
     friend class GameObject;
     friend class Engine;
 
-    void MarkDirty();
-    void Refresh() const;
+    enum Dirty : std::uint8_t {
+        kPosition = 1,  // _position
+        kRotation = 2,  // _rotation and _lossyScale
+        kMatrix = 4,    // _localToWorld
+        kAll = 7,
+    };
+    // Sets `own` on this transform and `below` on every descendant. A flag set on a transform is
+    // set on all its descendants too, so the walk stops where the flags are already there.
+    void MarkDirty(std::uint8_t own, std::uint8_t below);
+    void MarkSubtree(std::uint8_t flags);
+    void RefreshPosition() const;
+    void RefreshRotation() const;
+    void RefreshMatrix() const;
     std::vector<Transform*>& Siblings();
 
     GameObject* _gameObject;
@@ -91,10 +106,11 @@ private:
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
-    mutable Matrix4x4 _localToWorld;
-    mutable Quaternion _worldRotation;
+    mutable std::uint8_t _dirty = kAll;
+    mutable Vector3 _position;
+    mutable Quaternion _rotation;
     mutable Vector3 _lossyScale = Vector3::one();
-    mutable bool _dirty = true;  // when set, every descendant is dirty too
+    mutable Matrix4x4 _localToWorld;
 };
 
 }  // namespace engine

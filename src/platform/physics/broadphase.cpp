@@ -77,8 +77,8 @@ void Broadphase::BuildGrid() {
     // Counting sort of the static boxes' cells: linear in the entries, where a comparison sort is not.
     _statics.clear();
     _large.clear();
-    const std::size_t cells = static_cast<std::size_t>(_dims[0]) * static_cast<std::size_t>(_dims[1]) *
-                              static_cast<std::size_t>(_dims[2]);
+    const std::size_t cells =
+        static_cast<std::size_t>(_dims[0]) * static_cast<std::size_t>(_dims[1]) * static_cast<std::size_t>(_dims[2]);
     _starts.assign(cells + 1, 0);
     auto inside = [this](const Aabb& b) {
         for (int axis = 0; axis < 3; ++axis) {

@@ -83,7 +83,9 @@ private:
                    static_cast<std::size_t>(_dims[2]) +
                static_cast<std::size_t>(z);
     }
-    std::size_t CellOf(Vector3 p) const { return CellIndex(Coordinate(p.x, 0), Coordinate(p.y, 1), Coordinate(p.z, 2)); }
+    std::size_t CellOf(Vector3 p) const {
+        return CellIndex(Coordinate(p.x, 0), Coordinate(p.y, 1), Coordinate(p.z, 2));
+    }
     // The region the grid covers: where most static boxes lie, with a margin.
     void PlaceGrid();
     void BuildGrid();

@@ -53,13 +53,13 @@ TEST(BroadphaseTest, FindsExactlyThePairsOfTheBruteForceSearchAcrossBuilds) {
             const float s = size(rng) * (scene == 3 ? 0.01f : 1.0f);
             boxes.push_back({{lo, lo + Vector3{s, s * 0.5f, s * 1.5f}}, unit(rng) < staticShare});
         }
-        boxes.push_back({{{-50, -5, -50}, {50, 0, 50}}, true});         // a floor under half the boxes
-        boxes.push_back({{{-50, -5, -50}, {50, 0, 50}}, false});        // a moving one
-        boxes.push_back({{{3, 0, 3}, {3, 0, 3}}, false});               // a point
-        boxes.push_back({{{1e9f, 0, 0}, {1e9f + 5e3f, 1, 1}}, true});   // far away
-        boxes.push_back({{{-1e30f, -1, -1}, {1e30f, 1, 1}}, false});    // a skewer through everything
+        boxes.push_back({{{-50, -5, -50}, {50, 0, 50}}, true});        // a floor under half the boxes
+        boxes.push_back({{{-50, -5, -50}, {50, 0, 50}}, false});       // a moving one
+        boxes.push_back({{{3, 0, 3}, {3, 0, 3}}, false});              // a point
+        boxes.push_back({{{1e9f, 0, 0}, {1e9f + 5e3f, 1, 1}}, true});  // far away
+        boxes.push_back({{{-1e30f, -1, -1}, {1e30f, 1, 1}}, false});   // a skewer through everything
         boxes.push_back({{{-1e30f, -1, -1}, {1e30f, 1, 1}}, true});
-        boxes.push_back({{{nan, 0, 0}, {1, 1, 1}}, false});             // broken: takes no part
+        boxes.push_back({{{nan, 0, 0}, {1, 1, 1}}, false});  // broken: takes no part
         boxes.push_back({{{0, 0, 0}, {inf, 1, 1}}, true});
         detail::Broadphase broadphase;
         for (int build = 0; build < 4; ++build) {
