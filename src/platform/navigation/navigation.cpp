@@ -210,14 +210,17 @@ void Navigation::Run(FrameStage) {
         }
     }
 
-    // Path searches; the callbacks may enable, disable or destroy agents, so walk handles.
-    std::vector<Handle<NavMeshAgent>> searching;
+    // Path searches; the callbacks may enable, disable or destroy agents, so walk handles (kept
+    // in a buffer of the service's own, which a warm frame does not grow).
+    _searching.clear();
     for (NavMeshAgent* a : _agents)
-        if (a->_searchPending && a->_crowdIndex >= 0) searching.emplace_back(a);
-    for (const Handle<NavMeshAgent>& h : searching) {
+        if (a->_searchPending && a->_crowdIndex >= 0) _searching.emplace_back(a);
+    for (std::size_t i = 0; i < _searching.size(); ++i) {
+        const Handle<NavMeshAgent> h = _searching[i];
         if (NavMeshAgent* a = h.get()) RunBeforePathSearch(*a);
         if (NavMeshAgent* a = h.get(); a && a->_navigation == this && a->_searchPending) SearchPath(*a);
     }
+    _searching.clear();  // lets go of the handles
 
     for (NavMeshAgent* a : _agents) PrepareMotion(*a);
     for (NavMeshAvoidance* b : _bodies) PlaceBody(*b, dt);

@@ -98,6 +98,7 @@ private:
     bool _rebuildRequested = false;          // the built mesh is out of date; rebuilt at the next step
     std::vector<NavMeshAgent*> _agents;      // enabled agents, in the order they were enabled
     std::vector<NavMeshAvoidance*> _bodies;  // enabled avoidance bodies
+    std::vector<Handle<NavMeshAgent>> _searching;  // scratch of Update
 };
 
 }  // namespace engine
