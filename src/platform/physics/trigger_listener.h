@@ -41,8 +41,9 @@ public:
 
     // A contact that ends without an exit: `other` or `own` has left the physics world
     // (switched off, destroyed, or its body switched off). Told at once, while both colliders
-    // still exist, to the listeners of both sides that are on active objects. Not told when the
-    // listener's own object is the one switching off.
+    // still exist, to the listeners of the side that left, then to those of the other side;
+    // listeners on objects that are not active in the hierarchy (the object switching off, say)
+    // are not told.
     virtual void OnTriggerContactEnded(Collider& /*other*/, Collider& /*own*/) {}
 };
 
