@@ -107,25 +107,31 @@ EngineSettings BenchSettings() {
     return settings;
 }
 
+// Runs `step` `warmSteps` times (buffers grown, contacts known), then times it, counting the heap
+// allocations of the timed steps alone.
+template <class Step>
+void TimeSteps(benchmark::State& state, int warmSteps, Step&& step) {
+    for (int warm = 0; warm < warmSteps; ++warm) step();
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = bench::Allocations();
+        step();
+        allocations += bench::Allocations() - before;
+    }
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
 void ContactPass(benchmark::State& state, bool allPairs) {
     const int colliders = static_cast<int>(state.range(0));
     Engine e(BenchSettings());
     Level level = BuildScene(e, colliders);
     auto& world = e.Service<PhysicsWorld>();
     world.useAllPairs = allPairs;
-    for (int warm = 0; warm < 300; ++warm) {  // buffers grown, contacts known
+    TimeSteps(state, 300, [&] {
         level.Walk();
         world.ContactPass();
-    }
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = bench::Allocations();
-        level.Walk();
-        world.ContactPass();
-        allocations += bench::Allocations() - before;
-    }
+    });
     state.counters["contacts"] = static_cast<double>(world.contactCount());
-    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK_CAPTURE(ContactPass, moving, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -234,15 +240,8 @@ void Broadphase(benchmark::State& state) {
         broadphase.ForEachPair([&](std::uint32_t a, std::uint32_t b) { return scene.Wanted(a, b); },
                                [&](std::uint32_t, std::uint32_t) { ++pairs; });
     };
-    for (int warm = 0; warm < 50; ++warm) step();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = bench::Allocations();
-        step();
-        allocations += bench::Allocations() - before;
-    }
+    TimeSteps(state, 50, step);
     state.counters["pairs"] = static_cast<double>(pairs);
-    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 void Sweep(benchmark::State& state) {
@@ -256,15 +255,8 @@ void Sweep(benchmark::State& state) {
             scene.boxes, [&](std::uint32_t a, std::uint32_t b) { return scene.Wanted(a, b); },
             [&](std::uint32_t, std::uint32_t) { ++pairs; });
     };
-    for (int warm = 0; warm < 50; ++warm) step();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = bench::Allocations();
-        step();
-        allocations += bench::Allocations() - before;
-    }
+    TimeSteps(state, 50, step);
     state.counters["pairs"] = static_cast<double>(pairs);
-    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 BENCHMARK(Broadphase)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
