@@ -120,7 +120,7 @@ protected:
     }
 
     // Pickup: an item of the worker's resource entering the body zone.
-    void OnTriggerEnter(engine::Collider& other, engine::Collider& own) override {
+    void OnTriggerEnterWith(engine::Collider& other, engine::Collider& own) override {
         if (&own != TriggerCollider.get() || !other.CompareTag(ResourceTag())) return;
         TK* item = CacheDictionaryShortcuts::GetCache<TK>(other);
         StackController* stack = ResourceStackController.get();
@@ -132,7 +132,7 @@ protected:
     }
 
     // Delivery: each physics step in the zone of the machine the worker is taking its load to.
-    void OnTriggerStay(engine::Collider& other, engine::Collider& own) override {
+    void OnTriggerStayWith(engine::Collider& other, engine::Collider& own) override {
         if (&own != TriggerCollider.get() || !other.CompareTag("ClothMachine")) return;
         ClothMachine* target = TargetClothMachine.get();
         if (!target || &other.gameObject() != &target->gameObject()) return;
@@ -151,7 +151,7 @@ protected:
         _initialTimer += step;
     }
 
-    void OnTriggerExit(engine::Collider& other, engine::Collider& own) override {
+    void OnTriggerExitWith(engine::Collider& other, engine::Collider& own) override {
         if (&own == TriggerCollider.get() && other.CompareTag("ClothMachine")) _initialTimer = 0;
     }
 
