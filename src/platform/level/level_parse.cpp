@@ -111,9 +111,29 @@ struct Checker {
     }
 };
 
-LevelError Syntax(const LevelSource& source, const nlohmann::json::parse_error& e) {
+// Builds the document as Json::parse does, but a number beyond the range of a double is refused
+// like a syntax error, with the byte where the parser stopped, instead of escaping as another
+// kind of exception.
+class TextReader : public nlohmann::detail::json_sax_dom_parser<Json> {
+public:
+    explicit TextReader(Json& doc) : json_sax_dom_parser(doc, false) {}
+    template <class Exception>
+    bool parse_error(std::size_t byte, const std::string&, const Exception& e) {
+        _byte = byte;
+        _message = e.what();
+        return false;
+    }
+    std::size_t byte() const { return _byte; }
+    const std::string& message() const { return _message; }
+
+private:
+    std::size_t _byte = 0;
+    std::string _message;
+};
+
+LevelError Syntax(const LevelSource& source, std::size_t byte, std::string message) {
     // The parser counts bytes read; the line and column are those of the last byte it read.
-    const std::size_t end = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, source.text.size());
+    const std::size_t end = std::min<std::size_t>(byte == 0 ? 0 : byte - 1, source.text.size());
     int line = 1, column = 1;
     for (std::size_t i = 0; i < end; ++i) {
         if (source.text[i] == '\n') {
@@ -123,9 +143,37 @@ LevelError Syntax(const LevelSource& source, const nlohmann::json::parse_error& 
             ++column;
         }
     }
-    std::string message = e.what();
-    if (const auto at = message.find(": syntax error"); at != std::string::npos) message = message.substr(at + 2);
+    if (const auto at = message.find(": syntax error"); at != std::string::npos)
+        message = message.substr(at + 2);
+    else if (const auto tag = message.find("] "); message.starts_with("[json.exception") && tag != std::string::npos)
+        message = message.substr(tag + 2);
     return {source.origin, {}, {}, message, line, column};
+}
+
+// Lists and objects nested deeper than this are refused before the text is parsed: a level needs
+// a handful of levels, and the checks and messages walk a value recursively.
+constexpr int kMaxNesting = 64;
+
+// The byte just past the bracket that opens one level too many, outside strings; 0 when none does.
+std::size_t TooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) return i + 1;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return 0;
 }
 
 std::optional<Vector3> ReadVector(const Json& value) {
@@ -189,12 +237,11 @@ std::optional<LevelError> ParseInto(const Kinds& kinds, const LevelSource& sourc
         return LevelError{source.origin, std::move(object), std::move(field), std::move(message)};
     };
 
+    if (const std::size_t byte = TooDeep(source.text))
+        return Syntax(source, byte, "lists and objects nested more than " + std::to_string(kMaxNesting) + " deep");
     Json doc;
-    try {
-        doc = Json::parse(source.text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return Syntax(source, e);
-    }
+    TextReader reader(doc);
+    if (!Json::sax_parse(source.text, &reader)) return Syntax(source, reader.byte(), reader.message());
     if (!doc.is_object()) return fail({}, {}, "a level file is a JSON object with the member \"objects\"");
     for (const auto& [key, value] : doc.items())
         if (key != "objects" && key != "description")

@@ -1,0 +1,48 @@
+#pragma once
+// What every fuzz target shares: a scratch folder for the files a reader wants on disk, the input
+// as text, and how a broken promise is reported.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace fuzz_support {
+
+// A folder of its own for the whole run, removed at exit. In memory where the machine has a
+// tmpfs: the readers flush every write to disk, which a real disk makes slow.
+inline const std::string& ScratchFolder() {
+    static const std::string folder = [] {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const char* tmp = std::getenv("TMPDIR");
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::path(tmp && *tmp ? tmp : "/tmp");
+        std::string pattern = (base / "threadworks-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) std::abort();
+        return pattern;
+    }();
+    static const bool removedAtExit = [] {
+        return std::atexit([] {
+                   std::error_code ec;
+                   std::filesystem::remove_all(folder, ec);
+               }) == 0;
+    }();
+    (void)removedAtExit;
+    return folder;
+}
+
+inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// A finding: the reader broke one of its promises on this input; the fuzzer keeps the input.
+[[noreturn]] inline void Broken(const char* promise) {
+    std::fprintf(stderr, "fuzz: broken promise: %s\n", promise);
+    std::abort();
+}
+
+}  // namespace fuzz_support
