@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,9 +40,10 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-// A finding: the reader broke one of its promises on this input; the fuzzer keeps the input.
-[[noreturn]] inline void Broken(const char* promise) {
-    std::fprintf(stderr, "fuzz: broken promise: %s\n", promise);
+// A broken promise is a finding: the run stops and the fuzzer keeps the input.
+inline void Keep(const std::optional<std::string>& brokenPromise) {
+    if (!brokenPromise) return;
+    std::fprintf(stderr, "fuzz: broken promise: %s\n", brokenPromise->c_str());
     std::abort();
 }
 

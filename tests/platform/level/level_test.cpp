@@ -255,6 +255,10 @@ TEST_F(LevelTest, EveryKindOfMistakeIsRefusedWithOneMessageAndNothingIsMade) {
     const std::vector<Case> cases = {
         {"syntax", "{\"objects\": [\n  {\"kind\": \"Pen\", \"name\": \"A\",}\n]}",
          "test.json:2:31: syntax error while parsing object key"},
+        {"number beyond a double", "{\"objects\": [\n  {\"kind\": \"Pen\", \"name\": \"A\", \"yaw\": 1e400}\n]}",
+         "test.json:2:43: number overflow parsing '1e400'"},
+        {"nested too deep", one(R"({"kind": "Pen", "name": "A", "position": )" + std::string(65, '[')),
+         "test.json:1:116: lists and objects nested more than 64 deep"},
         {"not an object", "[]", "test.json: a level file is a JSON object"},
         {"no objects", R"({"object": []})", "test.json: \"object\": unknown member"},
         {"no name", one(R"({"kind": "Pen"})"),

@@ -1,0 +1,99 @@
+#include "reader_promises.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+#include "foundation/data/data_stores.h"
+#include "levels/app_scenes.h"
+#include "platform/core/files.h"
+#include "platform/core/key_value_store.h"
+#include "platform/core/log.h"
+#include "platform/level/level.h"
+
+namespace reader_promises {
+namespace {
+
+using Broken = std::optional<std::string>;
+
+// Writes the store's file whole, as a save does, whatever changed; empty when it could not.
+std::optional<std::string> SavedText(engine::KeyValueStore& store) {
+    store.SetInt("promise: forced save", 1);
+    store.DeleteKey("promise: forced save");
+    if (!store.Save()) return std::nullopt;
+    return engine::Files::ReadAllText(store.path());
+}
+
+void RemoveStoreFiles(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(entry, ec);
+}
+
+Broken StoreFileIn(const std::string& path, std::string_view text) {
+    if (!engine::Files::WriteAllText(path, text)) return "the input could be written to " + path;
+    engine::LogCapture log;
+    engine::KeyValueStore store(path);
+    const int errors = log.Count(engine::LogLevel::Error);
+    if (errors > 1) return "a bad file is reported in one error line";
+    if (errors == 1) {
+        if (store.size() != 0) return "a bad file starts the store from defaults";
+        if (engine::Files::Exists(path)) return "a bad file is moved aside";
+        return std::nullopt;
+    }
+    const std::optional<std::string> first = SavedText(store);
+    if (!first) return "a store that loaded saves";
+    engine::KeyValueStore again(path);
+    if (log.Count(engine::LogLevel::Error) != 0) return "a saved store loads without an error";
+    if (again.size() != store.size()) return "a saved store loads every key";
+    if (SavedText(again) != first) return "a saved store loads to the same values";
+    return std::nullopt;
+}
+
+}  // namespace
+
+Broken LevelText(engine::Engine& engine, std::string_view text) {
+    static const std::set<std::string> sceneNames = [] {
+        std::set<std::string> names;
+        for (const auto& level : Levels::BuiltInLevels()) names.insert(level.name);
+        return names;
+    }();
+    Levels::GameKinds(engine);
+    engine::LogCapture quiet;
+    const engine::level::LevelSource source{"Input", "input.json", std::string(text)};
+    const engine::level::LevelResult result = engine::level::Load(engine, source, &sceneNames);
+    if (result.level.has_value() == result.error.has_value()) return "a level or an error, not both";
+    if (result.error && (result.error->file != source.origin || result.error->message.empty()))
+        return "the message names the file and what is wrong";
+    if (engine.ObjectCount() != 0) return "checking a level leaves no object behind";
+    return std::nullopt;
+}
+
+Broken StoreFile(const std::string& folder, std::string_view text) {
+    Broken broken = StoreFileIn(folder + "/prefs.json", text);
+    RemoveStoreFiles(folder);
+    return broken;
+}
+
+Broken EditorConfigText(std::string_view text) {
+    using Utilities::Data::EditorConfigManager;
+    const std::string folder = std::string(Utilities::Data::ResourceDataStore::DataDirectory) +
+                               std::string(Utilities::Data::JsonDataStore::DataDirectory);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + std::string(EditorConfigManager::ConfigFileName);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
+    engine::LogCapture log;
+    try {
+        (void)EditorConfigManager::GetConfig();
+    } catch (const std::runtime_error& e) {
+        if (std::string(e.what()).find(path) == std::string::npos) return "the error names the file";
+    }
+    const auto [name, scenePath] = EditorConfigManager::GetTestScene();
+    const int errors = log.Count(engine::LogLevel::Error);
+    if (errors > 1) return "a bad setting is one error line";
+    if (errors == 1 && !(name.empty() && scenePath.empty())) return "a bad setting reads as none";
+    return std::nullopt;
+}
+
+}  // namespace reader_promises
