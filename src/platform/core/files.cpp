@@ -12,11 +12,38 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/log.h"
 
 namespace fs = std::filesystem;
 
 namespace engine::Files {
+namespace {
+
+EngineScoped<int> s_injectedWriteError{0};  // an errno value; 0: none
+
+// Makes the temporary file from its name pattern, or fails as injected: anything but a full disk
+// refuses the file itself.
+int MakeTemporary(std::string& pattern) {
+    if (s_injectedWriteError != 0 && s_injectedWriteError != ENOSPC) {
+        errno = s_injectedWriteError;
+        return -1;
+    }
+    return ::mkostemp(pattern.data(), O_CLOEXEC);
+}
+
+// Writes some of the bytes, or fails as injected: a full disk takes the file but none of its bytes.
+ssize_t WriteSome(int fd, const char* data, std::size_t size) {
+    if (s_injectedWriteError == ENOSPC) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return ::write(fd, data, size);
+}
+
+}  // namespace
+
+void InjectWriteFailure(int errorNumber) { s_injectedWriteError = errorNumber; }
 
 std::string PersistentDataPath() { return Engine::Current().settings().persistentDataPath; }
 
@@ -47,14 +74,14 @@ std::optional<std::string> ReadAllText(const std::string& path) {
 
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view text) {
     std::string temp = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    const int fd = MakeTemporary(temp);
     if (fd < 0) return std::string(std::strerror(errno));
     ::fchmod(fd, 0644);  // mkostemp makes it private to the owner; the file it replaces was not
     const char* data = text.data();
     std::size_t left = text.size();
     bool ok = true;
     while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
+        ssize_t n = WriteSome(fd, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             ok = false;

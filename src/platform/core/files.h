@@ -26,6 +26,11 @@ bool WriteAllText(const std::string& path, std::string_view text);
 // What stands at the path when it is neither free nor a plain file: "a folder", "a pipe", "a
 // symbolic link", "a socket" or "a device". Nothing when the path is free or holds a file.
 std::optional<std::string> NonFileAt(const std::string& path);
+// For tests: from now on every ReplaceFile (and WriteAllText) fails with this errno value, as the
+// system would report it: ENOSPC (a full disk) makes the temporary file and fails writing its
+// bytes, any other value (EROFS, EACCES) fails making it. 0 ends the failure; a fresh engine
+// starts without one.
+void InjectWriteFailure(int errorNumber);
 // Creates the folder and its parents; true when it exists afterwards.
 bool CreateDirectory(const std::string& path);
 bool Delete(const std::string& path);
