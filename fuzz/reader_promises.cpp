@@ -11,6 +11,7 @@
 #include "platform/core/key_value_store.h"
 #include "platform/core/log.h"
 #include "platform/level/level.h"
+#include "upgrades/saver.h"
 
 namespace reader_promises {
 namespace {
@@ -25,7 +26,7 @@ std::optional<std::string> SavedText(engine::KeyValueStore& store) {
     return engine::Files::ReadAllText(store.path());
 }
 
-void RemoveStoreFiles(const std::string& folder) {
+void RemoveFilesIn(const std::string& folder) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) std::filesystem::remove_all(entry, ec);
 }
@@ -71,7 +72,48 @@ Broken LevelText(engine::Engine& engine, std::string_view text) {
 
 Broken StoreFile(const std::string& folder, std::string_view text) {
     Broken broken = StoreFileIn(folder + "/prefs.json", text);
-    RemoveStoreFiles(folder);
+    RemoveFilesIn(folder);
+    return broken;
+}
+
+Broken SaveFile(engine::Engine& engine, std::string_view text) {
+    const std::string path = Saver::SavePath();
+    if (!engine::Files::WriteAllText(path, text)) return "the input could be written to " + path;
+    const std::vector<bool> placed = {true, false, true};
+    std::vector<engine::GameObject*> objects;
+    for (bool on : placed) {
+        objects.push_back(&engine.CreateObject("Unlockable"));
+        objects.back()->SetActive(on);
+    }
+    engine::GameObject& holder = engine.CreateObject("Saver");
+    holder.SetActive(false);
+    auto& saver = holder.AddComponent<Saver>();
+    for (engine::GameObject* go : objects) saver.ObjectsToSave.emplace_back(go);
+    engine::LogCapture log;
+    holder.SetActive(true);  // loads
+    std::vector<bool> restored;
+    for (engine::GameObject* go : objects) restored.push_back(go->activeSelf());
+    Broken broken;
+    const int errors = log.Count(engine::LogLevel::Error);
+    if (errors > 1) {
+        broken = "a bad file is reported in one error line";
+    } else if (errors == 1) {
+        if (restored != placed) broken = "a bad file restores nothing";
+        if (engine::Files::Exists(path)) broken = "a bad file is moved aside";
+    } else {
+        const std::vector<bool>& saved = saver.SaveWrapperObj.SavedObjectStatus;
+        for (std::size_t i = 0; i < placed.size() && !broken; ++i)
+            if (restored[i] != (i < saved.size() ? saved[i] : placed[i]))
+                broken = "each covered object is switched as saved, the others keep their placed state";
+        saver.SaveList();
+        const std::string written = engine::Files::ReadAllText(path).value_or("");
+        if (!broken && written != Saver::Serialize({restored}))
+            broken = "what was restored saves back to the same flags";
+    }
+    engine.DestroyImmediate(holder);
+    for (engine::GameObject* go : objects) engine.DestroyImmediate(*go);
+    RemoveFilesIn(engine::Files::PersistentDataPath());
+    if (!broken && engine.ObjectCount() != 0) broken = "loading leaves no object behind";
     return broken;
 }
 

@@ -20,6 +20,12 @@ std::optional<std::string> LevelText(engine::Engine& engine, std::string_view te
 // that loads again to the same values. The folder is left empty.
 std::optional<std::string> StoreFile(const std::string& folder, std::string_view text);
 
+// The unlock save, "/Save.json" in the engine's data folder, loaded by a Saver of three objects
+// (on, off, on): it restores the objects its list covers and loads without a line, or it is
+// reported in one error line and moved aside and every object keeps its placed state; what it
+// restored saves back to the same flags. Nothing is left behind in the engine or the folder.
+std::optional<std::string> SaveFile(engine::Engine& engine, std::string_view text);
+
 // "EditorConfig.json" under the working directory's data folder: the test-scene setting reads as
 // a setting, or as none with one error line; the raw read raises nothing but a std::runtime_error
 // naming the file.

@@ -111,7 +111,16 @@ void Saver::SaveList(const std::vector<engine::Handle<engine::GameObject>>& swit
     }
     std::string text = Serialize(SaveWrapperObj);
     if (text == _lastText) return;
-    if (engine::Files::WriteAllText(SavePath(), text)) _lastText = std::move(text);
+    if (auto problem = engine::Files::ReplaceFile(SavePath(), text)) {
+        if (!_saveFailureLogged)
+            engine::Log::Error("Save file: could not save " + SavePath() + " (" + *problem +
+                                   "); the switched objects are saved at the next save point",
+                               &gameObject());
+        _saveFailureLogged = true;
+        return;
+    }
+    _lastText = std::move(text);
+    _saveFailureLogged = false;
 }
 
 void Saver::RegisterKind(engine::level::Kinds& kinds) {

@@ -12,7 +12,9 @@
 // Written whole and atomically (a temporary file renamed over the old one) on a pause, on quit,
 // at each of the key-value store's save points (just before the store writes) and whenever a
 // purchase completes, so that after a crash at any moment the stored prices and the switched
-// objects agree. A write that would not change the file is skipped.
+// objects agree. A write that would not change the file is skipped. A write that fails (a full
+// disk, a read-only folder) is tried again at the next save point; a run of failures is one error
+// line.
 
 #include <string>
 #include <vector>
@@ -59,6 +61,7 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    std::string _lastText;  // what the file holds, as last read or written
+    std::string _lastText;            // what the file holds, as last read or written
+    bool _saveFailureLogged = false;  // a run of failed saves is one line, until a save works again
     engine::Subscription _savePoint;
 };

@@ -34,6 +34,7 @@ protected:
     // The readers by the name of their input folder.
     Promise Read(const std::string& reader, const std::string& text) {
         if (reader == "level") return reader_promises::LevelText(Engine(), text);
+        if (reader == "save") return reader_promises::SaveFile(Engine(), text);
         if (reader == "store") {
             const testing_support::TempFolder folder;
             return reader_promises::StoreFile(folder.path(), text);
@@ -44,7 +45,7 @@ protected:
 
 TEST_F(KeptFuzzInputsTest, EveryKeptInputIsReadOrRefusedAsItsReaderPromises) {
     int inputs = 0;
-    for (const std::string reader : {"level", "store", "editor_config"}) {
+    for (const std::string reader : {"level", "store", "save", "editor_config"}) {
         const fs::path folder = fs::path(FUZZ_INPUTS_DIR) / reader;
         if (!fs::is_directory(folder)) continue;
         for (const auto& entry : fs::directory_iterator(folder)) {
@@ -67,6 +68,7 @@ TEST_F(KeptFuzzInputsTest, TextNestedTooDeepForAStackIsReadOrRefusedAsItsReaderP
         {"level", R"({"objects": [{"kind": "Camera", "name": "A", "position": )" + deep + "}]}"},
         {"level", R"({"description": )" + deep + "}"},
         {"store", R"({"strings": {"A": )" + deep + "}}"},
+        {"save", R"({"SavedObjectStatus": )" + deep + "}"},
         {"editor_config", R"({"TestSceneName": )" + deep + "}"},
     };
     for (const auto& [reader, text] : cases) {
