@@ -112,6 +112,7 @@ Broken SaveFile(engine::Engine& engine, std::string_view text) {
     }
     engine.DestroyImmediate(holder);
     for (engine::GameObject* go : objects) engine.DestroyImmediate(*go);
+    engine.Run(1, 1.0f / 60.0f);  // lets go of what waited for a first frame, as play would
     RemoveFilesIn(engine::Files::PersistentDataPath());
     if (!broken && engine.ObjectCount() != 0) broken = "loading leaves no object behind";
     return broken;
