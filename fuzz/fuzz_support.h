@@ -1,6 +1,6 @@
 #pragma once
-// What every fuzz target shares: a scratch folder for the files a reader wants on disk, the input
-// as text, and how a broken promise is reported.
+// What every fuzz target shares: a scratch folder for the files a reader wants on disk, an engine
+// on it, the input as text, and how a broken promise is reported.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/core/engine.h"
 
 namespace fuzz_support {
 
@@ -34,6 +36,16 @@ inline const std::string& ScratchFolder() {
     }();
     (void)removedAtExit;
     return folder;
+}
+
+// One engine on the scratch folder for the whole run, as the app has one.
+inline engine::Engine& ScratchEngine() {
+    static engine::Engine* running = [] {
+        engine::EngineSettings settings;
+        settings.persistentDataPath = ScratchFolder();
+        return new engine::Engine(settings);
+    }();
+    return *running;
 }
 
 inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
