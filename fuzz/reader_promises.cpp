@@ -62,11 +62,17 @@ Broken LevelText(engine::Engine& engine, std::string_view text) {
     Levels::GameKinds(engine);
     engine::LogCapture quiet;
     const engine::level::LevelSource source{"Input", "input.json", std::string(text)};
+    const std::size_t before = engine.ObjectCount();
     const engine::level::LevelResult result = engine::level::Load(engine, source, &sceneNames);
     if (result.level.has_value() == result.error.has_value()) return "a level or an error, not both";
     if (result.error && (result.error->file != source.origin || result.error->message.empty()))
         return "the message names the file and what is wrong";
-    if (engine.ObjectCount() != 0) return "checking a level leaves no object behind";
+    // A kind's shared template is made on its first use and kept for the engine's life; checking
+    // the same text again then makes nothing.
+    if (const std::size_t after = engine.ObjectCount(); after != before) {
+        (void)engine::level::Load(engine, source, &sceneNames);
+        if (engine.ObjectCount() != after) return "checking a level leaves nothing behind but shared templates";
+    }
     return std::nullopt;
 }
 

@@ -12,7 +12,7 @@
 namespace reader_promises {
 
 // A level file checked against the game's kinds: a level that passed both checks or one message
-// naming the file, and no object left behind.
+// naming the file, and no object left behind but the kinds' shared templates.
 std::optional<std::string> LevelText(engine::Engine& engine, std::string_view text);
 
 // The key-value store's file, written to `folder`/prefs.json: it loads, or it is reported in one
