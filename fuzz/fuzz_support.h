@@ -15,11 +15,13 @@
 
 namespace fuzz_support {
 
-// A folder of its own for the whole run, removed at exit. In memory where the machine has a
-// tmpfs: the readers flush every write to disk, which a real disk makes slow.
+// A folder of its own for the whole run: THREADWORKS_FUZZ_SCRATCH when set (tools/fuzz makes one
+// and removes it after the run), else a new one, in memory where the machine has a tmpfs: the
+// readers flush every write to disk, which a real disk makes slow.
 inline const std::string& ScratchFolder() {
     static const std::string folder = [] {
         namespace fs = std::filesystem;
+        if (const char* given = std::getenv("THREADWORKS_FUZZ_SCRATCH"); given && *given) return std::string(given);
         std::error_code ec;
         const char* tmp = std::getenv("TMPDIR");
         const fs::path base =
@@ -28,13 +30,6 @@ inline const std::string& ScratchFolder() {
         if (!::mkdtemp(pattern.data())) std::abort();
         return pattern;
     }();
-    static const bool removedAtExit = [] {
-        return std::atexit([] {
-                   std::error_code ec;
-                   std::filesystem::remove_all(folder, ec);
-               }) == 0;
-    }();
-    (void)removedAtExit;
     return folder;
 }
 
