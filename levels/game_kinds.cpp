@@ -9,6 +9,7 @@
 #include "shop/shop_kinds.h"
 #include "sources/sources_kinds.h"
 #include "stacks/stacks_kinds.h"
+#include "tutorial/tutorial_kinds.h"
 #include "upgrades/upgrades_templates.h"
 #include "workers/workers_templates.h"
 
@@ -33,6 +34,7 @@ void RegisterGameKinds(engine::level::Kinds& kinds) {
     RegisterCharacterKind(kinds);
     Production::RegisterKinds(kinds);
     Shop::RegisterKinds(kinds);
+    Tutorials::RegisterKinds(kinds);
     RegisterMainSceneKinds(kinds);
     RegisterLevelKinds(kinds);
     UpgradesTemplates::RegisterKinds(kinds);
