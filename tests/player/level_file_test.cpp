@@ -6,8 +6,6 @@
 
 #include <string>
 
-#include "levels/app_scenes.h"
-#include "platform/level/level.h"
 #include "player/player_spawner.h"
 #include "player_fixture.h"
 
@@ -15,23 +13,7 @@ using engine::Vector3;
 
 namespace {
 
-class WalkLevelTest : public player_testing::PlayerLevelTest {
-protected:
-    // Registers the app with the level file as its only level and runs until its menu shows.
-    void StartFromFile(const std::string& path) {
-        engine::level::SourceResult read = engine::level::ReadSource(path);
-        ASSERT_FALSE(read.error) << read.error->What();
-        auto error = Levels::RegisterAppScenes(Engine(), {{read.source->name}, {*read.source}});
-        ASSERT_FALSE(error) << error->What();
-        Engine().LoadScene("Main");
-        for (int i = 0; i < 60 && !(Managers::GameManager::Instance &&
-                                    Game().GameState() == Managers::GameStates::MENU && Game().player);
-             ++i)
-            Step();
-        ASSERT_EQ(Engine().activeScene().name(), read.source->name);
-        ASSERT_TRUE(Game().player) << "the spawner made no character";
-    }
-};
+using WalkLevelTest = player_testing::PlayerLevelTest;
 
 TEST_F(WalkLevelTest, TheSpawnedCharacterWalksUnderADragAlongTheCamerasYawAndStopsOnRelease) {
     StartFromFile(std::string(TEST_DATA_DIR) + "/walk.json");

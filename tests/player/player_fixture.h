@@ -4,13 +4,16 @@
 // scripted pointer input that goes through the engine's Input to the floating joystick.
 
 #include <functional>
+#include <string>
 
 #include "engine_fixture.h"
+#include "levels/app_scenes.h"
 #include "levels/game_kinds.h"
 #include "managers/game/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
 #include "platform/level/kinds.h"
+#include "platform/level/level.h"
 #include "player/camera_controller.h"
 #include "player/player_controller.h"
 #include "shell_fixture.h"
@@ -47,6 +50,21 @@ protected:
         Engine().LoadScene("Main");
         for (int i = 0; i < 40 && !InMenu(); ++i) Step();
         ASSERT_TRUE(InMenu());
+    }
+    // Registers the app with the level file as its only level and runs it until its menu shows
+    // with the character made.
+    void StartFromFile(const std::string& path) {
+        engine::level::SourceResult read = engine::level::ReadSource(path);
+        ASSERT_FALSE(read.error) << read.error->What();
+        auto error = Levels::RegisterAppScenes(Engine(), {{read.source->name}, {*read.source}});
+        ASSERT_FALSE(error) << error->What();
+        Engine().LoadScene("Main");
+        for (int i = 0; i < 60 && !(Managers::GameManager::Instance &&
+                                    Game().GameState() == Managers::GameStates::MENU && Game().player);
+             ++i)
+            Step();
+        ASSERT_EQ(Engine().activeScene().name(), read.source->name);
+        ASSERT_TRUE(Game().player) << "the level made no character";
     }
     bool InMenu() {
         return Managers::GameManager::Instance &&

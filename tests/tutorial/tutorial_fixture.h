@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "factory_fixture.h"
-#include "levels/app_scenes.h"
 #include "levels/game_kinds.h"
 #include "platform/level/kinds.h"
-#include "platform/level/level.h"
 #include "platform/rendering/renderer.h"
 #include "shop/coin_ui.h"
 #include "sources/cotton.h"
@@ -25,18 +23,9 @@ using engine::Vector3;
 
 class TutorialTest : public factory_testing::FactoryLevelTest {
 protected:
-    // Registers the app with the tutorial's level as its only level and runs until its menu shows.
+    // The app with the tutorial's level as its only level, in its menu.
     void StartTutorial() {
-        engine::level::SourceResult read = engine::level::ReadSource(std::string(TEST_DATA_DIR) + "/tutorial.json");
-        ASSERT_FALSE(read.error) << read.error->What();
-        auto error = Levels::RegisterAppScenes(Engine(), {{read.source->name}, {*read.source}});
-        ASSERT_FALSE(error) << error->What();
-        Engine().LoadScene("Main");
-        for (int i = 0; i < 60 && !(Managers::GameManager::Instance &&
-                                    Game().GameState() == Managers::GameStates::MENU && Game().player);
-             ++i)
-            Step();
-        ASSERT_TRUE(Game().player) << "the level made no character";
+        StartFromFile(std::string(TEST_DATA_DIR) + "/tutorial.json");
         _tutorial = Engine().FindObjectOfType<Tutorial>(true);
         ASSERT_TRUE(_tutorial);
     }
