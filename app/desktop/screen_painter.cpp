@@ -1,0 +1,181 @@
+#include "app/desktop/screen_painter.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/text_label.h"
+
+namespace Desktop {
+namespace {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr float kFontAtlasSize = 48;  // pixels; labels are drawn scaled from it
+constexpr float kQuarterTurn = 0.5f * engine::Mathf::PI;
+
+ImU32 ToImGui(engine::Color c) {
+    return ImGui::GetColorU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                                     std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
+}
+
+ImVec2 ToWindow(engine::Vector2 p, ScreenFrame f) { return {p.x * f.scale, (f.gameHeight - p.y) * f.scale}; }
+
+// Top-left and bottom-right corners in the window.
+struct Box {
+    ImVec2 min, max;
+};
+Box BoxOf(const engine::Rect& r, ScreenFrame f) {
+    return {ToWindow(engine::Vector2{r.x, r.yMax()}, f), ToWindow(engine::Vector2{r.xMax(), r.y}, f)};
+}
+
+// A pie from the top, clockwise, over `share` of `turns` full turns; drawn in wedges of at most
+// a quarter turn, each convex.
+void Pie(ImDrawList& list, ImVec2 center, float radius, float share, float turns, ImU32 color) {
+    const float start = -kQuarterTurn;
+    const float sweep = 2 * engine::Mathf::PI * turns * std::clamp(share, 0.0f, 1.0f);
+    for (float from = 0; from < sweep; from += kQuarterTurn) {
+        const float to = std::min(from + kQuarterTurn, sweep);
+        list.PathLineTo(center);
+        list.PathArcTo(center, radius, start + from, start + to);
+        list.PathFillConvex(color);
+    }
+}
+
+// The coin that an inline sprite tag stands for.
+void Coin(ImDrawList& list, ImVec2 center, float radius, float alpha) {
+    list.AddCircleFilled(center, radius, ToImGui({0.98f, 0.78f, 0.15f, alpha}));
+    list.AddCircle(center, radius * 0.72f, ToImGui({0.80f, 0.55f, 0.05f, alpha}), 0, std::max(1.0f, radius * 0.15f));
+}
+
+// A rich text split into readable runs and inline sprites ("<sprite=0>").
+struct Run {
+    std::string text;  // empty for a sprite
+};
+std::vector<Run> Runs(std::string_view text) {
+    std::vector<Run> runs;
+    for (;;) {
+        const std::size_t tag = text.find("<sprite");
+        const std::size_t close = tag == std::string_view::npos ? tag : text.find('>', tag);
+        if (close == std::string_view::npos) {
+            if (std::string plain = engine::TextLabel::StripTags(text); !plain.empty()) runs.push_back({plain});
+            return runs;
+        }
+        if (std::string plain = engine::TextLabel::StripTags(text.substr(0, tag)); !plain.empty())
+            runs.push_back({plain});
+        runs.push_back({});
+        text.remove_prefix(close + 1);
+    }
+}
+
+}  // namespace
+
+ScreenPainter::ScreenPainter() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->AddFontDefault();
+    std::error_code ec;
+    _font = std::filesystem::exists(kFontPath, ec) ? io.Fonts->AddFontFromFileTTF(kFontPath, kFontAtlasSize) : nullptr;
+    if (!_font) _font = io.Fonts->Fonts[0];
+}
+
+void ScreenPainter::Paint(const std::vector<ScreenItem>& items, ScreenFrame frame) const {
+    for (const ScreenItem& item : items) {
+        switch (item.type) {
+            case ScreenItem::Type::Image:
+                PaintImage(item, frame);
+                break;
+            case ScreenItem::Type::Text:
+                PaintText(item, frame);
+                break;
+            case ScreenItem::Type::Joystick:
+                PaintJoystick(item, frame);
+                break;
+        }
+    }
+}
+
+void ScreenPainter::PaintImage(const ScreenItem& item, ScreenFrame frame) const {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    const Box box = BoxOf(item.rect, frame);
+    const ImU32 color = ToImGui(item.color);
+    const float width = box.max.x - box.min.x, height = box.max.y - box.min.y;
+    const float rounding = item.hasSprite ? 0.25f * std::min(width, height) : 0.0f;
+    if (item.imageType != engine::Image::Type::Filled) {
+        list.AddRectFilled(box.min, box.max, color, rounding);
+        return;
+    }
+    const float fill = item.fillAmount;
+    using Method = engine::Image::FillMethod;
+    switch (item.fillMethod) {
+        case Method::Horizontal:
+            list.AddRectFilled(box.min, {box.min.x + width * fill, box.max.y}, color, rounding);
+            break;
+        case Method::Vertical:
+            list.AddRectFilled({box.min.x, box.max.y - height * fill}, box.max, color, rounding);
+            break;
+        case Method::Radial90:
+        case Method::Radial180:
+        case Method::Radial360: {
+            const float turns = item.fillMethod == Method::Radial90    ? 0.25f
+                                : item.fillMethod == Method::Radial180 ? 0.5f
+                                                                       : 1.0f;
+            const ImVec2 center{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2};
+            Pie(list, center, std::min(width, height) / 2, fill, turns, color);
+            break;
+        }
+    }
+}
+
+// Centred in its rectangle, on one line, with a dark outline that keeps it readable on any ground.
+void ScreenPainter::PaintText(const ScreenItem& item, ScreenFrame frame) const {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    const float size = item.fontSize * frame.scale;
+    if (size < 1) return;
+    const std::vector<Run> runs = Runs(item.text);
+    float width = 0;
+    for (const Run& run : runs)
+        width += run.text.empty() ? size : _font->CalcTextSizeA(size, FLT_MAX, 0, run.text.c_str()).x;
+    const Box box = BoxOf(item.rect, frame);
+    ImVec2 at{(box.min.x + box.max.x - width) / 2, (box.min.y + box.max.y - size) / 2};
+    const float outline = std::max(1.0f, size / 14);
+    const ImU32 outlineColor = ToImGui({0.1f, 0.1f, 0.12f, 0.85f * item.color.a});
+    const ImU32 color = ToImGui(item.color);
+    for (const Run& run : runs) {
+        if (run.text.empty()) {
+            Coin(list, {at.x + size / 2, at.y + size / 2}, size * 0.42f, item.color.a);
+            at.x += size;
+            continue;
+        }
+        for (const ImVec2 offset : {ImVec2{-1, -1}, ImVec2{1, -1}, ImVec2{-1, 1}, ImVec2{1, 1}, ImVec2{0, 1.4f}})
+            list.AddText(_font, size, {at.x + offset.x * outline, at.y + offset.y * outline}, outlineColor,
+                         run.text.c_str());
+        list.AddText(_font, size, at, color, run.text.c_str());
+        at.x += _font->CalcTextSizeA(size, FLT_MAX, 0, run.text.c_str()).x;
+    }
+}
+
+void ScreenPainter::Banner(const char* text) const {
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    const ImVec2 window = ImGui::GetIO().DisplaySize;
+    const float size = std::max(16.0f, window.x / 12);
+    const ImVec2 extent = _font->CalcTextSizeA(size, FLT_MAX, 0, text);
+    const float middle = window.y / 2;
+    list.AddRectFilled({0, middle - size}, {window.x, middle + size}, ToImGui({0, 0, 0, 0.6f}));
+    list.AddText(_font, size, {(window.x - extent.x) / 2, middle - extent.y / 2}, ToImGui(engine::Color::white()),
+                 text);
+}
+
+void ScreenPainter::PaintJoystick(const ScreenItem& item, ScreenFrame frame) const {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    const engine::Vector2 center = item.rect.center();
+    const float radius = item.rect.width / 2 * frame.scale;
+    const ImVec2 c = ToWindow(center, frame);
+    list.AddCircleFilled(c, radius, ToImGui({0, 0, 0, 0.25f}));
+    list.AddCircle(c, radius, ToImGui(item.color), 0, std::max(1.5f, radius / 24));
+    list.AddCircleFilled(ToWindow(center + item.handle, frame), radius * 0.4f, ToImGui(item.color));
+}
+
+}  // namespace Desktop
