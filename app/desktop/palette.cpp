@@ -122,10 +122,13 @@ const Kind& KindOf(const GameObject& object) {
     return kThing;
 }
 
-std::vector<const Kind*> AllKinds() {
-    std::vector<const Kind*> kinds;
-    for (const Entry& entry : kTable) kinds.push_back(&entry.kind);
-    kinds.push_back(&kThing);
+const std::vector<const Kind*>& AllKinds() {
+    static const std::vector<const Kind*> kinds = [] {
+        std::vector<const Kind*> all;
+        for (const Entry& entry : kTable) all.push_back(&entry.kind);
+        all.push_back(&kThing);
+        return all;
+    }();
     return kinds;
 }
 

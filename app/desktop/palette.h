@@ -27,6 +27,6 @@ struct Kind {
 const Kind& KindOf(const engine::GameObject& object);
 
 // Every kind in table order, "thing" last (the developer overlay's legend).
-std::vector<const Kind*> AllKinds();
+const std::vector<const Kind*>& AllKinds();
 
 }  // namespace Desktop

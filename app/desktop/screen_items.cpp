@@ -1,6 +1,7 @@
 #include "app/desktop/screen_items.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/joystick/floating_joystick.h"
 #include "platform/ui/canvas.h"
@@ -22,15 +23,22 @@ std::optional<engine::Rect> RectOf(const engine::GameObject& object, bool inheri
     return rect ? rect->screenRect() : std::nullopt;
 }
 
+// By sorting order, keeping hierarchy order within one: in place, since the items of a frame
+// come nearly sorted already (a screen has a few canvases).
+void SortByOrder(std::vector<ScreenItem>& items) {
+    for (std::size_t i = 1; i < items.size(); ++i)
+        for (std::size_t j = i; j > 0 && items[j - 1].sortingOrder > items[j].sortingOrder; --j)
+            std::swap(items[j - 1], items[j]);
+}
+
 }  // namespace
 
 void ScreenList::Collect(engine::Engine& engine) {
     _items.clear();
     _joysticks.clear();
     for (const engine::Scene* scene : {&engine.activeScene(), &engine.keptScene()})
-        for (const engine::Transform* root : scene->roots()) Visit(root->gameObject());
-    std::stable_sort(_items.begin(), _items.end(),
-                     [](const ScreenItem& a, const ScreenItem& b) { return a.sortingOrder < b.sortingOrder; });
+        for (const engine::Transform* root : scene->roots()) Visit(root->gameObject(), {});
+    SortByOrder(_items);
     for (const engine::FloatingJoystick* joystick : _joysticks) {
         const engine::Vector2 c = joystick->CenterPosition();
         const float r = joystick->radius;
@@ -43,31 +51,49 @@ void ScreenList::Collect(engine::Engine& engine) {
     }
 }
 
-void ScreenList::Visit(const engine::GameObject& object) {
+// The canvases and groups as the screen interface reads them up from each object: the first
+// canvas on an object counts for its tree, any switched-off one hides it; enabled groups multiply
+// their opacities, and one that ignores its parents' groups drops theirs.
+void ScreenList::Visit(const engine::GameObject& object, Above above) {
     if (!object.activeInHierarchy()) return;
-    if (const auto* joystick = object.GetComponent<engine::FloatingJoystick>(); joystick && joystick->IsHeld())
-        _joysticks.push_back(joystick);
-    const bool drawsSomething = std::any_of(object.components().begin(), object.components().end(), [](const auto& c) {
-        return dynamic_cast<const engine::Graphic*>(c.get()) != nullptr;
-    });
-    const engine::Canvas* root = drawsSomething ? engine::Canvas::Root(object) : nullptr;
-    if (root && root->IsScreenSpace() && root->isActiveAndEnabled() && engine::CanvasesEnabled(object)) {
-        const float opacity = engine::CanvasGroup::EffectiveAlpha(object);
-        const int order = engine::Canvas::Nearest(object)->sortingOrder;
+    const engine::Canvas* canvas = nullptr;
+    float groupOpacity = 1;
+    bool ignoreParentGroups = false, drawsSomething = false;
+    for (const auto& component : object.components()) {
+        if (const auto* c = dynamic_cast<const engine::Canvas*>(component.get())) {
+            if (!canvas) canvas = c;
+            above.canvasesEnabled = above.canvasesEnabled && c->enabled();
+        } else if (const auto* group = dynamic_cast<const engine::CanvasGroup*>(component.get())) {
+            if (!group->enabled()) continue;
+            groupOpacity *= group->alpha();
+            ignoreParentGroups = ignoreParentGroups || group->ignoreParentGroups;
+        } else if (const auto* joystick = dynamic_cast<const engine::FloatingJoystick*>(component.get())) {
+            if (joystick->IsHeld()) _joysticks.push_back(joystick);
+        } else if (dynamic_cast<const engine::Graphic*>(component.get())) {
+            drawsSomething = true;
+        }
+    }
+    if (canvas) {
+        if (!above.root) above.root = canvas;
+        above.nearest = canvas;
+    }
+    above.opacity = ignoreParentGroups ? groupOpacity : above.opacity * groupOpacity;
+
+    if (drawsSomething && above.root && above.root->IsScreenSpace() && above.canvasesEnabled) {
         for (const auto& component : object.components()) {
             const auto* graphic = dynamic_cast<const engine::Graphic*>(component.get());
             if (!graphic || !graphic->isActiveAndEnabled()) continue;
             engine::Color color = graphic->color();
-            color.a = std::clamp(color.a, 0.0f, 1.0f) * opacity;
+            color.a = std::clamp(color.a, 0.0f, 1.0f) * above.opacity;
             if (color.a < kInvisible) continue;
             ScreenItem item;
             item.color = color;
-            item.sortingOrder = order;
+            item.sortingOrder = above.nearest->sortingOrder;
             if (const auto* image = dynamic_cast<const engine::Image*>(graphic)) {
                 const std::optional<engine::Rect> rect = RectOf(object, false);
                 if (!rect) continue;
                 item.rect = *rect;
-                item.hasSprite = !image->sprite.empty();
+                item.sprite = image->sprite;
                 item.imageType = image->type;
                 item.fillMethod = image->fillMethod;
                 item.fillAmount = image->type == engine::Image::Type::Filled ? image->fillAmount() : 1.0f;
@@ -77,6 +103,7 @@ void ScreenList::Visit(const engine::GameObject& object) {
                 item.type = ScreenItem::Type::Text;
                 item.rect = *rect;
                 item.text = label->text();
+                item.richText = label->richText;
                 item.fontSize = label->fontSize;
             } else {
                 continue;
@@ -84,7 +111,7 @@ void ScreenList::Visit(const engine::GameObject& object) {
             _items.push_back(item);
         }
     }
-    for (const engine::Transform* child : object.transform().children()) Visit(child->gameObject());
+    for (const engine::Transform* child : object.transform().children()) Visit(child->gameObject(), above);
 }
 
 }  // namespace Desktop

@@ -4,6 +4,9 @@
 // bottom-left corner of the screen (the pointer input's frame); colours carry the opacity of the
 // canvas groups above them. Items come in drawing order: by the sorting order of their canvas,
 // then in hierarchy order; held joysticks last.
+//
+// A warm collection allocates nothing: the canvases and groups above an object are carried down
+// the walk, not looked up again for each object.
 
 #include <string_view>
 #include <vector>
@@ -14,8 +17,9 @@
 #include "platform/ui/rect_transform.h"
 
 namespace engine {
+class Canvas;
 class FloatingJoystick;
-}
+}  // namespace engine
 
 namespace Desktop {
 
@@ -27,14 +31,17 @@ struct ScreenItem {
     engine::Color color;
     int sortingOrder = 0;
 
-    // Image: a named sprite shows as a badge with rounded corners, a plain image as a rectangle.
-    bool hasSprite = false;
+    // Image: the sprite's name (empty: a plain rectangle), valid until the next frame's logic
+    // runs. The coin shows as a coin, any other sprite as a badge with rounded corners.
+    std::string_view sprite;
     engine::Image::Type imageType = engine::Image::Type::Simple;
     engine::Image::FillMethod fillMethod = engine::Image::FillMethod::Radial360;
     float fillAmount = 1;
 
-    // Text: the label's rich text, valid until the next frame's logic runs.
+    // Text: the label's text, valid until the next frame's logic runs; with `richText` its tags
+    // are read (inline sprites drawn, other tags left out).
     std::string_view text;
+    bool richText = true;
     float fontSize = 0;  // game pixels
 
     // Joystick: the handle's offset from the centre, game pixels.
@@ -48,10 +55,20 @@ public:
     const std::vector<ScreenItem>& items() const { return _items; }
 
 private:
-    void Visit(const engine::GameObject& object);
+    // What the objects above one object decide for it.
+    struct Above {
+        const engine::Canvas* root = nullptr;     // the canvas at the top of its tree
+        const engine::Canvas* nearest = nullptr;  // the one nearest above it (its sorting order)
+        bool canvasesEnabled = true;              // no switched-off canvas on the way
+        float opacity = 1;                        // the product of the groups' opacities
+    };
+    void Visit(const engine::GameObject& object, Above above);
 
     std::vector<ScreenItem> _items;
     std::vector<const engine::FloatingJoystick*> _joysticks;  // held ones, found while visiting
 };
+
+// The name of the money counter's coin sprite, drawn as a coin wherever it shows.
+inline constexpr std::string_view kCoinSprite = "Coin";
 
 }  // namespace Desktop

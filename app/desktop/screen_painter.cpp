@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <string>
 #include <string_view>
 
 #include "platform/ui/text_label.h"
@@ -45,30 +44,31 @@ void Pie(ImDrawList& list, ImVec2 center, float radius, float share, float turns
     }
 }
 
-// The coin that an inline sprite tag stands for.
+// The coin: the money counter's sprite, and what an inline sprite tag stands for.
 void Coin(ImDrawList& list, ImVec2 center, float radius, float alpha) {
     list.AddCircleFilled(center, radius, ToImGui({0.98f, 0.78f, 0.15f, alpha}));
     list.AddCircle(center, radius * 0.72f, ToImGui({0.80f, 0.55f, 0.05f, alpha}), 0, std::max(1.0f, radius * 0.15f));
 }
 
-// A rich text split into readable runs and inline sprites ("<sprite=0>").
-struct Run {
-    std::string text;  // empty for a sprite
-};
-std::vector<Run> Runs(std::string_view text) {
-    std::vector<Run> runs;
-    for (;;) {
-        const std::size_t tag = text.find("<sprite");
-        const std::size_t close = tag == std::string_view::npos ? tag : text.find('>', tag);
-        if (close == std::string_view::npos) {
-            if (std::string plain = engine::TextLabel::StripTags(text); !plain.empty()) runs.push_back({plain});
-            return runs;
-        }
-        if (std::string plain = engine::TextLabel::StripTags(text.substr(0, tag)); !plain.empty())
-            runs.push_back({plain});
-        runs.push_back({});
-        text.remove_prefix(close + 1);
+// Calls f(run, false) for each run of readable characters of a text and f({}, true) for each
+// inline sprite ("<sprite=0>"), in order, without copying the text; other tags are left out.
+template <class F>
+void ForEachRun(std::string_view text, bool richText, F&& f) {
+    if (!richText) {
+        f(text, false);
+        return;
     }
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '<') continue;
+        const std::size_t end = engine::TextLabel::TagEnd(text, i);
+        if (end == std::string_view::npos) continue;
+        if (i > from) f(text.substr(from, i - from), false);
+        if (text.substr(i).starts_with("<sprite")) f(std::string_view(), true);
+        from = end + 1;
+        i = end;
+    }
+    if (from < text.size()) f(text.substr(from), false);
 }
 
 }  // namespace
@@ -102,7 +102,12 @@ void ScreenPainter::PaintImage(const ScreenItem& item, ScreenFrame frame) const 
     const Box box = BoxOf(item.rect, frame);
     const ImU32 color = ToImGui(item.color);
     const float width = box.max.x - box.min.x, height = box.max.y - box.min.y;
-    const float rounding = item.hasSprite ? 0.25f * std::min(width, height) : 0.0f;
+    const float rounding = item.sprite.empty() ? 0.0f : 0.25f * std::min(width, height);
+    if (item.imageType != engine::Image::Type::Filled && item.sprite == kCoinSprite) {
+        Coin(list, {(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2}, std::min(width, height) / 2,
+             item.color.a);
+        return;
+    }
     if (item.imageType != engine::Image::Type::Filled) {
         list.AddRectFilled(box.min, box.max, color, rounding);
         return;
@@ -134,27 +139,30 @@ void ScreenPainter::PaintText(const ScreenItem& item, ScreenFrame frame) const {
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     const float size = item.fontSize * frame.scale;
     if (size < 1) return;
-    const std::vector<Run> runs = Runs(item.text);
+    auto widthOf = [&](std::string_view run) {
+        return _font->CalcTextSizeA(size, FLT_MAX, 0, run.data(), run.data() + run.size()).x;
+    };
     float width = 0;
-    for (const Run& run : runs)
-        width += run.text.empty() ? size : _font->CalcTextSizeA(size, FLT_MAX, 0, run.text.c_str()).x;
+    ForEachRun(item.text, item.richText,
+               [&](std::string_view run, bool sprite) { width += sprite ? size : widthOf(run); });
     const Box box = BoxOf(item.rect, frame);
     ImVec2 at{(box.min.x + box.max.x - width) / 2, (box.min.y + box.max.y - size) / 2};
     const float outline = std::max(1.0f, size / 14);
     const ImU32 outlineColor = ToImGui({0.1f, 0.1f, 0.12f, 0.85f * item.color.a});
     const ImU32 color = ToImGui(item.color);
-    for (const Run& run : runs) {
-        if (run.text.empty()) {
+    ForEachRun(item.text, item.richText, [&](std::string_view run, bool sprite) {
+        if (sprite) {
             Coin(list, {at.x + size / 2, at.y + size / 2}, size * 0.42f, item.color.a);
             at.x += size;
-            continue;
+            return;
         }
+        const char* begin = run.data();
+        const char* end = begin + run.size();
         for (const ImVec2 offset : {ImVec2{-1, -1}, ImVec2{1, -1}, ImVec2{-1, 1}, ImVec2{1, 1}, ImVec2{0, 1.4f}})
-            list.AddText(_font, size, {at.x + offset.x * outline, at.y + offset.y * outline}, outlineColor,
-                         run.text.c_str());
-        list.AddText(_font, size, at, color, run.text.c_str());
-        at.x += _font->CalcTextSizeA(size, FLT_MAX, 0, run.text.c_str()).x;
-    }
+            list.AddText(_font, size, {at.x + offset.x * outline, at.y + offset.y * outline}, outlineColor, begin, end);
+        list.AddText(_font, size, at, color, begin, end);
+        at.x += widthOf(run);
+    });
 }
 
 void ScreenPainter::Banner(const char* text) const {

@@ -1,8 +1,9 @@
 #pragma once
 // Paints the screen items (screen_items.h) with Dear ImGui's draw lists, under every ImGui
-// window: rectangles and badges for images (partly filled ones as bars or pies), rich text with
-// its inline sprites drawn as coins, the floating joystick. Needs a current ImGui context from
-// construction on; no ImGui widget is used, so nothing here takes input.
+// window: rectangles and badges for images (partly filled ones as bars or pies, the coin sprite
+// as a coin), rich text with its inline sprites drawn as coins, the floating joystick. A warm
+// frame allocates nothing here: texts are drawn run by run from the labels' own characters. Needs a current ImGui
+// context from construction on; no ImGui widget is used, so nothing here takes input.
 
 #include <string_view>
 #include <vector>

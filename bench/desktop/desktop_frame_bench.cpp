@@ -1,7 +1,7 @@
 // One frame of a level in the desktop client at 540 x 960 on SDL's offscreen driver (Mesa's
 // software renderer): the game's logic and the drawing timed apart, side by side with the floor
 // of a frame that only clears the window. The level is the character and its camera on a 40 m
-// ground with obstacles and loose items, as a busy level has them.
+// ground with obstacles and loose items, as a busy level has them, and the money counter.
 //
 // Drawing runs until the renderer has finished (glFinish), so that the software renderer's work
 // is counted, not only the handing over of commands.
@@ -59,6 +59,7 @@ void RegisterBusyLevel(engine::Engine& engine) {
         auto& character = e.Instantiate(kinds.SharedTemplate("Player"));
         auto& rig = e.Instantiate(kinds.MakeTemplate("CameraRig"));
         rig.GetComponent<Players::CameraController>()->Player = character.transform();
+        kinds.FindTemplate("CoinUI")->build(e, e.CreateObject("CoinUI"));
         e.CreateObject("LevelInfo").AddComponent<Managers::LevelInfo>();
     });
 }
@@ -120,7 +121,8 @@ void BM_CollectScreens(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectScreens)->Unit(benchmark::kMicrosecond);
 
-// The whole drawing of a frame: shapes, screens, overlay off, finished by the renderer.
+// The whole drawing of a frame: shapes, screens (the level label, the money counter with its
+// coin, the joystick), overlay off, finished by the renderer.
 void BM_Draw(benchmark::State& state) {
     Client client;
     CountAllocations(state, [&] {
@@ -159,9 +161,11 @@ void Goals(const bench::Results& results) {
     const double draw = results.Time("BM_Draw"), clear = results.Time("BM_ClearOnly"), logic = results.Time("BM_Logic");
     if (draw > 0 && clear > 0) bench::Goal("desktop_draw_vs_clear", draw / clear, 40);
     if (draw > 0 && logic > 0) std::printf("draw / logic: %.2f\n", draw / logic);
+    // Heap allocations of a warm frame's drawing, none wanted (Dear ImGui's own buffers and the
+    // driver's are not counted: they do not go through operator new).
     bench::Goal("allocations_per_frame/desktop_shapes", results.Counter("BM_CollectShapes", "allocs_per_frame"), 0);
-    // The screen interface's group and canvas lookups still list components on the heap.
-    std::printf("allocations per frame, screens: %.0f\n", results.Counter("BM_CollectScreens", "allocs_per_frame"));
+    bench::Goal("allocations_per_frame/desktop_screens", results.Counter("BM_CollectScreens", "allocs_per_frame"), 0);
+    bench::Goal("allocations_per_frame/desktop_draw", results.Counter("BM_Draw", "allocs_per_frame"), 0);
 }
 
 }  // namespace

@@ -241,4 +241,41 @@ TEST_F(ScreenItemsTest, FillsLabelsAndCanvasOrderReachThePainter) {
     EXPECT_FLOAT_EQ(items[1].fillAmount, 0.25f);
 }
 
+// The walk carries the canvases and groups down instead of looking them up for each object: what
+// it paints must still be what the screen interface's own lookups say of every object.
+TEST_F(ScreenItemsTest, OpacityAndSwitchedOffCanvasesReadAsTheScreenInterfaceReadsThem) {
+    GameObject& canvas = Canvas(3);
+    auto& outer = Child(canvas, "Outer").AddComponent<engine::CanvasGroup>();
+    outer.SetAlpha(0.5f);
+    GameObject& dimmed = Child(outer.gameObject(), "Dimmed");
+    dimmed.AddComponent<engine::CanvasGroup>().SetAlpha(0.6f);
+    auto& off = dimmed.AddComponent<engine::CanvasGroup>();  // a switched-off group has no say
+    off.SetAlpha(0);
+    off.SetEnabled(false);
+    GameObject& own = Child(outer.gameObject(), "OwnOpacity");
+    auto& ignoring = own.AddComponent<engine::CanvasGroup>();
+    ignoring.SetAlpha(0.8f);
+    ignoring.ignoreParentGroups = true;
+    GameObject& nested = Child(canvas, "Nested");
+    nested.AddComponent<engine::Canvas>().sortingOrder = -1;
+    GameObject& hidden = Child(canvas, "Hidden");
+    hidden.AddComponent<engine::Canvas>().SetEnabled(false);
+    std::vector<const GameObject*> painted;
+    for (GameObject* parent : {&dimmed, &own, &nested, &hidden}) {
+        GameObject& image = Child(*parent, "Image");
+        image.AddComponent<engine::Image>();
+        if (engine::CanvasesEnabled(image)) painted.push_back(&image);
+    }
+    const auto items = Items();
+    ASSERT_EQ(items.size(), painted.size());
+    // The nested canvas's lower order puts its image first.
+    EXPECT_EQ(items[0].sortingOrder, -1);
+    EXPECT_FLOAT_EQ(items[0].color.a, engine::CanvasGroup::EffectiveAlpha(*painted[2]));
+    EXPECT_FLOAT_EQ(items[1].color.a, engine::CanvasGroup::EffectiveAlpha(*painted[0]));
+    EXPECT_FLOAT_EQ(items[1].color.a, 0.3f);
+    EXPECT_FLOAT_EQ(items[2].color.a, engine::CanvasGroup::EffectiveAlpha(*painted[1]));
+    EXPECT_FLOAT_EQ(items[2].color.a, 0.8f);
+    EXPECT_EQ(items[2].sortingOrder, 3);
+}
+
 }  // namespace

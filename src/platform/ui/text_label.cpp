@@ -3,11 +3,10 @@
 #include <cctype>
 
 namespace engine {
-namespace {
 
 // A tag opens with '<', an optional '/', then a letter or '#', and ends at the next '>' with no
 // '<' or line break before it.
-std::size_t TagEnd(std::string_view text, std::size_t open) {
+std::size_t TextLabel::TagEnd(std::string_view text, std::size_t open) {
     std::size_t i = open + 1;
     if (i < text.size() && text[i] == '/') ++i;
     if (i >= text.size()) return std::string_view::npos;
@@ -19,8 +18,6 @@ std::size_t TagEnd(std::string_view text, std::size_t open) {
     }
     return std::string_view::npos;
 }
-
-}  // namespace
 
 std::string TextLabel::StripTags(std::string_view text) {
     std::string out;

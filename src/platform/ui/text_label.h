@@ -25,6 +25,9 @@ public:
 
     // The same rule, for any text.
     static std::string StripTags(std::string_view text);
+    // Where the tag that opens at `open` (a '<') closes: the index of its '>', or npos when no
+    // tag opens there. For a front end that walks a text's runs without copying it.
+    static std::size_t TagEnd(std::string_view text, std::size_t open);
 
 private:
     std::string _text;
