@@ -98,7 +98,10 @@ void BuildMenu(Engine& e, GameObject& group) {
 }
 
 void BuildGame(Engine& e, GameObject& group) {
+    // At the top of the screen, clear of the character in its middle and the money counter in the
+    // top-right corner.
     auto& label = MakeText(e, group, LevelLabelName, "LEVEL 1");
+    label.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 820});
     auto& manager = group.AddComponent<UI::CanvasManagers::GameCanvasManager>();
     manager.level = label.GetComponent<engine::TextLabel>();
     manager.levelRec = label.GetComponent<engine::RectTransform>();

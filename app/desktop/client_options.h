@@ -16,7 +16,7 @@ struct ClientOptions {
     std::string dataPath;               // empty: the engine's default persistent data folder
     std::string level;                  // empty: the stored level (a new player: level 1)
     std::optional<std::uint32_t> seed;  // the engine's random source; empty: the engine's default
-    bool autopilot = false;             // asked for; not available yet (a message says so)
+    bool autopilot = false;             // the autopilot plays; the window only shows it
     std::string screenshotPath;         // empty: play in a window
     int frames = 0;                     // frames to run; 0: until the window is closed (120 with a screenshot)
     int width = 540, height = 960;      // window pixels

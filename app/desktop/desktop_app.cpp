@@ -17,6 +17,7 @@
 #include "app/desktop/gl_renderer.h"
 #include "app/desktop/palette.h"
 #include "app/desktop/screen_painter.h"
+#include "autopilot/autopilot.h"
 #include "levels/app_scenes.h"
 #include "managers/game/game_manager.h"
 #include "platform/camera/camera.h"
@@ -83,6 +84,10 @@ DesktopApp::DesktopApp(const ClientOptions& options, SceneSetup setup) {
     if (options.seed) settings.randomSeed = *options.seed;
     _engine = std::make_unique<engine::Engine>(settings);
     _input = std::make_unique<InputBridge>(*_engine);
+    if (options.autopilot) {
+        _autopilot = std::make_unique<Autopilot::Autopilot>(*_engine);
+        _input->SetFingerTaken(true);
+    }
     try {
         OpenWindow(options);
         FollowWindowSize();
@@ -181,7 +186,10 @@ void DesktopApp::Frame(float deltaTime) {
     HandleEvents();
     if (_closed) return;
     if (!_engine->paused()) {
-        _input->BeforeFrame();
+        if (_autopilot)
+            _autopilot->Act();
+        else
+            _input->BeforeFrame();
         const Clock::time_point start = Clock::now();
         _engine->Step(deltaTime);
         _times.logic = Milliseconds(Clock::now() - start);
@@ -256,8 +264,8 @@ void DesktopApp::DrawOverlay() {
     ImGui::Text("logic %.2f ms   draw %.2f ms", _times.logic, _times.draw);
     const Managers::GameManager* game = Managers::GameManager::Instance.get();
     ImGui::Text("state %s", game ? Managers::GameStateName(game->GameState()) : "(no game yet)");
-    if (_engine->store().HasKey("TutorialStep"))
-        ImGui::Text("tutorial step %d", _engine->store().GetInt("TutorialStep"));
+    ImGui::Text("tutorial step %d", _engine->store().GetInt("TutorialStep"));
+    if (_autopilot) ImGui::Text("autopilot: %s, %d taps", _autopilot->activity(), _autopilot->taps());
     ImGui::Text("scene %s, screen %d x %d", _engine->activeScene().name().c_str(), _gameSize.x, _gameSize.y);
     ImGui::Text("%zu shapes, %zu screen items", _shapes.shapes().size(), _screen.items().size());
     ImGui::Separator();
@@ -298,10 +306,6 @@ FrameImage DesktopApp::Capture() {
 
 int RunClient(const ClientOptions& given) {
     ClientOptions options = given;
-    if (options.autopilot)
-        std::fprintf(stderr,
-                     "threadworks-desktop: --autopilot: the window does not show the autopilot yet (threadworks "
-                     "--autopilot plays it headless); play by hand\n");
     if (options.dataPath.empty()) options.dataPath = engine::Files::DefaultPersistentDataPath();
     if (const std::optional<std::string> problem = Runner::PrepareDataFolder(options.dataPath)) {
         std::fprintf(stderr, "threadworks-desktop: %s\n", problem->c_str());

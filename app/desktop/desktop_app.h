@@ -8,6 +8,8 @@
 // fit in it (a 540 x 960 window is a 1080 x 1920 screen), with the window's shape; it follows the
 // window when that is resized. Escape pauses and resumes (the application-pause notification,
 // which writes the store); closing the window quits the game (the quit notification) and ends.
+// With the autopilot on, it has the finger: it taps the screens' controls and steers before each
+// frame's logic as in a headless run, and the mouse, touches and steering keys only watch.
 
 #include <SDL2/SDL.h>
 
@@ -25,6 +27,10 @@
 #include "app/desktop/scene_shapes.h"
 #include "app/desktop/screen_items.h"
 #include "platform/core/engine.h"
+
+namespace Autopilot {
+class Autopilot;
+}
 
 namespace Desktop {
 
@@ -78,6 +84,8 @@ public:
     bool closed() const { return _closed; }
     bool paused() const { return _engine->paused(); }
     bool overlayShown() const { return _overlay; }
+    // Null unless the autopilot plays.
+    const Autopilot::Autopilot* autopilot() const { return _autopilot.get(); }
     const FrameTimes& times() const { return _times; }
     engine::Engine& engine() { return *_engine; }
 
@@ -106,6 +114,7 @@ private:
     std::unique_ptr<GlRenderer> _renderer;
     std::unique_ptr<ScreenPainter> _painter;
     std::unique_ptr<InputBridge> _input;
+    std::unique_ptr<Autopilot::Autopilot> _autopilot;
     ShapeList _shapes;
     ScreenList _screen;
 

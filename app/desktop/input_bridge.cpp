@@ -103,7 +103,13 @@ InputBridge::Action InputBridge::Handle(const SDL_Event& event) {
     }
 }
 
+void InputBridge::SetFingerTaken(bool taken) {
+    if (taken) Release();
+    _fingerTaken = taken;
+}
+
 void InputBridge::Down(engine::Vector2 at) {
+    if (_fingerTaken) return;
     if (_keyDrag) {
         _engine.input().PointerUp();
         _keyDrag = false;
@@ -111,9 +117,13 @@ void InputBridge::Down(engine::Vector2 at) {
     _engine.input().PointerDown(at);
 }
 
-void InputBridge::Move(engine::Vector2 at) { _engine.input().PointerMove(at); }
+void InputBridge::Move(engine::Vector2 at) {
+    if (!_fingerTaken) _engine.input().PointerMove(at);
+}
 
-void InputBridge::Up() { _engine.input().PointerUp(); }
+void InputBridge::Up() {
+    if (!_fingerTaken) _engine.input().PointerUp();
+}
 
 void InputBridge::Key(SDL_Keycode key, bool down) {
     switch (key) {

@@ -29,6 +29,9 @@ public:
     void BeforeFrame();
     // Pointer released, keys forgotten: before a pause, so that nothing stays pressed.
     void Release();
+    // While someone else has the finger (the autopilot), the mouse, touches and steering keys
+    // feed nothing; the window's own actions still come through.
+    void SetFingerTaken(bool taken);
 
 private:
     engine::Vector2 ToGame(float windowX, float windowY) const;
@@ -39,6 +42,7 @@ private:
 
     engine::Engine& _engine;
     engine::Vector2 _game{1, 1}, _window{1, 1};
+    bool _fingerTaken = false;
     bool _mouseDown = false;
     std::optional<std::int64_t> _finger;  // the touch that is the pointer
     bool _keyDrag = false;                // the pointer is down for the keys

@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "app/desktop/desktop_app.h"
 #include "app/desktop/palette.h"
+#include "autopilot/autopilot.h"
 #include "engine_fixture.h"
 #include "levels/app_scenes.h"
 #include "managers/game/game_manager.h"
 #include "platform/camera/camera.h"
+#include "platform/camera/screen.h"
 #include "platform/core/files.h"
 #include "platform/joystick/floating_joystick.h"
 #include "platform/level/kinds.h"
@@ -22,6 +26,7 @@
 #include "platform/ui/ui.h"
 #include "player/camera_controller.h"
 #include "player/player_controller.h"
+#include "shop/coin_ui.h"
 
 using engine::Color;
 using engine::Vector2;
@@ -31,8 +36,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// The app's own first scene and loading scene, and one level: a 40 m ground, the camera rig and
-// the character made from the player templates.
+// The app's own first scene and loading scene, and one level: a 40 m ground, the camera rig, the
+// character made from the player templates and the money counter.
 void RegisterPlayground(engine::Engine& engine) {
     // Main lists "Level1" first: a new player plays it.
     Levels::GameKinds(engine);
@@ -47,6 +52,7 @@ void RegisterPlayground(engine::Engine& engine) {
         auto& character = e.Instantiate(kinds.SharedTemplate("Player"));
         auto& rig = e.Instantiate(kinds.MakeTemplate("CameraRig"));
         rig.GetComponent<Players::CameraController>()->Player = character.transform();
+        kinds.FindTemplate("CoinUI")->build(e, e.CreateObject("CoinUI"));
         e.CreateObject("LevelInfo").AddComponent<Managers::LevelInfo>();
     });
 }
@@ -67,13 +73,24 @@ Color KindColor(std::string_view name) {
     return {};
 }
 
-class DesktopClientTest : public ::testing::Test {
+// Pixels of a window rectangle that stand out from a dark outline as text does: light ones.
+int LightPixels(const Desktop::FrameImage& shot, engine::Rect windowRect) {
+    int count = 0;
+    for (int y = static_cast<int>(windowRect.y); y < static_cast<int>(windowRect.yMax()); ++y)
+        for (int x = static_cast<int>(windowRect.x); x < static_cast<int>(windowRect.xMax()); ++x) {
+            const Color p = shot.At(x, y);
+            count += std::min({p.r, p.g, p.b}) > 0.9f;
+        }
+    return count;
+}
+
+// The client in a window; tests open it on the level they need.
+class DesktopClient : public ::testing::Test {
 protected:
-    DesktopClientTest() {
+    void Open(Desktop::ClientOptions options, Desktop::DesktopApp::SceneSetup setup = {}) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        Desktop::ClientOptions options;
         options.dataPath = _folder.path();
-        _app = std::make_unique<Desktop::DesktopApp>(options, RegisterPlayground);
+        _app = std::make_unique<Desktop::DesktopApp>(options, std::move(setup));
     }
 
     Desktop::DesktopApp& App() { return *_app; }
@@ -94,8 +111,17 @@ protected:
         const Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
         return Window({screen.x, screen.y});
     }
-    engine::Rect StartButtonRect() {
-        return *App().engine().Find(Levels::StartButtonName)->GetComponent<engine::RectTransform>()->screenRect();
+    engine::Rect RectOf(std::string_view object) {
+        return *App().engine().Find(object)->GetComponent<engine::RectTransform>()->screenRect();
+    }
+    engine::Rect StartButtonRect() { return RectOf(Levels::StartButtonName); }
+    // A game rectangle's place in the window.
+    engine::Rect WindowRect(engine::Rect game) {
+        const Vector2 topLeft = Window({game.x, game.yMax()}), bottomRight = Window({game.xMax(), game.y});
+        return {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    }
+    Color PixelAt(const Desktop::FrameImage& shot, Vector2 window) {
+        return shot.At(static_cast<int>(window.x), static_cast<int>(window.y));
     }
 
     static void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
@@ -136,6 +162,12 @@ protected:
 private:
     testing_support::TempFolder _folder;
     std::unique_ptr<Desktop::DesktopApp> _app;
+};
+
+// On the playground level, played by hand.
+class DesktopClientTest : public DesktopClient {
+protected:
+    DesktopClientTest() { Open({}, RegisterPlayground); }
 };
 
 TEST_F(DesktopClientTest, AfterStartUpTheMenuShowsItsStartButton) {
@@ -211,7 +243,7 @@ TEST_F(DesktopClientTest, ArrowKeysAndWasdSteerThroughTheSameJoystick) {
     EXPECT_GT(moved.z, 0.5f);
 }
 
-TEST_F(DesktopClientTest, EscapePausesAndWritesTheStoreAndClosingQuits) {
+TEST_F(DesktopClientTest, EscapePausesAndWritesTheStoreF1ShowsTheOverlayAndClosingQuits) {
     ASSERT_TRUE(FramesUntil(Managers::GameStates::MENU));
     const std::filesystem::path store =
         std::filesystem::path(App().engine().settings().persistentDataPath) / "prefs.json";
@@ -228,6 +260,9 @@ TEST_F(DesktopClientTest, EscapePausesAndWritesTheStoreAndClosingQuits) {
     Key(SDL_KEYDOWN, SDLK_ESCAPE);
     Frames(1);
     EXPECT_FALSE(App().paused());
+    Key(SDL_KEYDOWN, SDLK_F1);
+    Frames(1);
+    EXPECT_TRUE(App().overlayShown());
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
@@ -235,6 +270,118 @@ TEST_F(DesktopClientTest, EscapePausesAndWritesTheStoreAndClosingQuits) {
     Frames(1);
     EXPECT_TRUE(App().closed());
     EXPECT_TRUE(App().engine().quitRequested());
+}
+
+TEST_F(DesktopClientTest, TheMoneyCounterShowsItsCoinAndTheBalanceAsItChanges) {
+    EnterPlay();
+    const engine::Rect label = WindowRect(RectOf("TotalCoinText"));
+    const Desktop::FrameImage none = App().Capture();
+    EXPECT_TRUE(LooksLike(PixelAt(none, WindowRect(RectOf("CoinIcon")).center()), Color(0.98f, 0.78f, 0.15f)))
+        << "the coin sprite is drawn as a gold coin";
+    const int oneDigit = LightPixels(none, label);
+    EXPECT_GT(oneDigit, 10) << "the balance 0 is written";
+
+    App().engine().store().SetFloat(CoinUI::kBalanceKey, 12345);
+    Frames(1);
+    const Desktop::FrameImage rich = App().Capture();
+    EXPECT_GT(LightPixels(rich, label), 3 * oneDigit) << "five digits take more ink than one";
+    EXPECT_TRUE(LooksLike(PixelAt(rich, WindowRect(RectOf("CoinIcon")).center()), Color(0.98f, 0.78f, 0.15f)));
+}
+
+TEST_F(DesktopClientTest, TheLevelLabelShowsInPlayAndNotInTheMenu) {
+    ASSERT_TRUE(FramesUntil(Managers::GameStates::MENU));
+    Frames(5);
+    const engine::Rect label = WindowRect(RectOf(Levels::LevelLabelName));
+    // The label is wider than its rectangle: the text's line across it.
+    const engine::Rect line{label.x - label.width, label.y, 3 * label.width, label.height};
+    EXPECT_EQ(LightPixels(App().Capture(), line), 0);
+    Click(Window(StartButtonRect().center()));
+    ASSERT_TRUE(FramesUntil(Managers::GameStates::GAME, 30));
+    Frames(20);  // the screen group fades in
+    EXPECT_GT(LightPixels(App().Capture(), line), 40);
+}
+
+TEST_F(DesktopClientTest, TheJoystickShowsWhereTheFingerWentDownUntilItIsLifted) {
+    EnterPlay();
+    const auto* joystick = App().engine().FindObjectOfType<engine::FloatingJoystick>();
+    ASSERT_NE(joystick, nullptr);
+    const float radius = Window({joystick->radius, 0}).x - Window({0, 0}).x;
+    const Desktop::FrameImage untouched = App().Capture();
+    auto brightness = [](Color c) { return c.r + c.g + c.b; };
+    for (const Vector2 finger : {Vector2{140, 640}, Vector2{400, 820}}) {
+        Mouse(SDL_MOUSEBUTTONDOWN, finger);
+        Frames(2);
+        const Desktop::FrameImage held = App().Capture();
+        const Color knob = PixelAt(held, finger);
+        EXPECT_GT(std::min({knob.r, knob.g, knob.b}), 0.7f) << "the handle, light, where the finger is";
+        const Vector2 inside{finger.x + 0.7f * radius, finger.y};
+        EXPECT_LT(brightness(PixelAt(held, inside)), 0.85f * brightness(PixelAt(untouched, inside)))
+            << "the joystick's shaded disc around it";
+        const Vector2 outside{finger.x, finger.y - 1.5f * radius};
+        EXPECT_NEAR(brightness(PixelAt(held, outside)), brightness(PixelAt(untouched, outside)), 0.05f)
+            << "nothing beyond its rim";
+        Mouse(SDL_MOUSEBUTTONUP, finger);
+        Frames(2);
+        EXPECT_NEAR(brightness(PixelAt(App().Capture(), finger)), brightness(PixelAt(untouched, finger)), 0.05f)
+            << "gone once the finger is lifted";
+    }
+}
+
+TEST_F(DesktopClientTest, TheGameScreenFollowsTheWindowWhenItIsResized) {
+    ASSERT_TRUE(FramesUntil(Managers::GameStates::MENU));
+    // Landscape: the game's screen keeps 1920 pixels of height and widens with the window.
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 500, 300);
+    Frames(2);
+    EXPECT_EQ(engine::Screen::width(), 3200);
+    EXPECT_EQ(engine::Screen::height(), 1920);
+    EXPECT_EQ(App().windowWidth(), 500);
+    const Desktop::FrameImage shot = App().Capture();
+    EXPECT_EQ(shot.width, 500);
+    EXPECT_EQ(shot.height, 300);
+    const Vector2 button = Window(StartButtonRect().center());
+    EXPECT_NEAR(button.x, 250, 1) << "the menu is laid out on the new screen";
+    Click(button);
+    EXPECT_TRUE(FramesUntil(Managers::GameStates::GAME, 30));
+}
+
+// The autopilot plays the first loop in the window, as `--autopilot` shows it.
+class DesktopAutopilotTest : public DesktopClient {
+protected:
+    DesktopAutopilotTest() {
+        Desktop::ClientOptions options;
+        options.level = "first-loop";
+        options.autopilot = true;
+        Open(options);
+    }
+};
+
+TEST_F(DesktopAutopilotTest, ItStartsTheLevelAndPlaysWhileTheMouseOnlyWatches) {
+    ASSERT_TRUE(FramesUntil(Managers::GameStates::MENU));
+    Mouse(SDL_MOUSEBUTTONDOWN, Window(StartButtonRect().center()));  // the finger is the autopilot's
+    Frames(2);
+    Mouse(SDL_MOUSEBUTTONUP, Window(StartButtonRect().center()));
+    Frames(2);
+    EXPECT_TRUE(InState(Managers::GameStates::MENU));
+    ASSERT_TRUE(FramesUntil(Managers::GameStates::GAME, 120)) << "the autopilot taps start";
+    const Vector3 start = Character().position();
+    Frames(240);
+    ASSERT_NE(App().autopilot(), nullptr);
+    EXPECT_GE(App().autopilot()->taps(), 1);
+    EXPECT_GT((Character().position() - start).magnitude(), 2.0f) << "it walks";
+
+    const Desktop::FrameImage shot = App().Capture();
+    // The character's colour near the projection of its position (what it carries may cover a
+    // part of it), the ground around it, and the money counter's text.
+    const Vector2 body = WindowOfWorld(Character().position() + Vector3{0, 0.8f, 0});
+    int characterPixels = 0, groundPixels = 0;
+    for (int dy = -30; dy <= 30; dy += 3)
+        for (int dx = -30; dx <= 30; dx += 3)
+            characterPixels += LooksLike(PixelAt(shot, {body.x + dx, body.y + dy}), KindColor("character"));
+    for (int x = 0; x < shot.width; x += 10)
+        groundPixels += LooksLike(PixelAt(shot, {static_cast<float>(x), body.y + 120}), KindColor("ground"));
+    EXPECT_GT(characterPixels, 5);
+    EXPECT_GT(groundPixels, 5);
+    EXPECT_GT(LightPixels(shot, WindowRect(RectOf("TotalCoinText"))), 10);
 }
 
 }  // namespace
