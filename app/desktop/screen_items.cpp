@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/camera/camera.h"
 #include "platform/joystick/floating_joystick.h"
+#include "platform/shapes/shapes.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text_label.h"
 
@@ -36,6 +38,7 @@ void SortByOrder(std::vector<ScreenItem>& items) {
 void ScreenList::Collect(engine::Engine& engine) {
     _items.clear();
     _joysticks.clear();
+    _camera = engine::Camera::main();
     for (const engine::Scene* scene : {&engine.activeScene(), &engine.keptScene()})
         for (const engine::Transform* root : scene->roots()) Visit(root->gameObject(), {});
     SortByOrder(_items);
@@ -71,6 +74,9 @@ void ScreenList::Visit(const engine::GameObject& object, Above above) {
             if (joystick->IsHeld()) _joysticks.push_back(joystick);
         } else if (dynamic_cast<const engine::Graphic*>(component.get())) {
             drawsSomething = true;
+        } else if (dynamic_cast<const engine::SpriteDisplay*>(component.get()) ||
+                   dynamic_cast<const engine::ShapeRenderer*>(component.get())) {
+            drawsSomething = true;
         }
     }
     if (canvas) {
@@ -79,7 +85,10 @@ void ScreenList::Visit(const engine::GameObject& object, Above above) {
     }
     above.opacity = ignoreParentGroups ? groupOpacity : above.opacity * groupOpacity;
 
-    if (drawsSomething && above.root && above.root->IsScreenSpace() && above.canvasesEnabled) {
+    const bool onScreen = above.root && above.root->IsScreenSpace();
+    if (drawsSomething && !onScreen && _camera)
+        for (const auto& component : object.components()) AddInWorld(*component);
+    if (drawsSomething && onScreen && above.canvasesEnabled) {
         for (const auto& component : object.components()) {
             const auto* graphic = dynamic_cast<const engine::Graphic*>(component.get());
             if (!graphic || !graphic->isActiveAndEnabled()) continue;
@@ -112,6 +121,65 @@ void ScreenList::Visit(const engine::GameObject& object, Above above) {
         }
     }
     for (const engine::Transform* child : object.transform().children()) Visit(child->gameObject(), above);
+}
+
+void ScreenList::AddInWorld(const engine::Component& component) {
+    const auto* label = dynamic_cast<const engine::TextLabel*>(&component);
+    const auto* display = dynamic_cast<const engine::SpriteDisplay*>(&component);
+    const auto* shape = dynamic_cast<const engine::ShapeRenderer*>(&component);
+    if (!(label || display || shape) || !component.isActiveAndEnabled()) return;
+    const engine::Transform& t = component.transform();
+    const engine::Vector3 center = _camera->WorldToScreenPoint(t.position());
+    if (center.z <= _camera->nearClipPlane) return;  // behind the camera
+    const engine::Vector2 at{center.x, center.y};
+    auto towards = [&](engine::Vector3 direction) {
+        const engine::Vector3 p = _camera->WorldToScreenPoint(t.position() + direction);
+        return engine::Vector2{p.x, p.y} - at;
+    };
+    ScreenItem item;
+    item.sortingOrder = kWorldOrder;
+    item.rect = {at.x, at.y, 0, 0};
+    if (label) {
+        if (label->text().empty()) return;
+        item.color = label->color();
+        item.type = ScreenItem::Type::Text;
+        item.text = label->text();
+        item.richText = label->richText;
+        item.fontSize = label->fontSize;
+    } else if (display) {
+        if (display->sprite.empty()) return;
+        item.color = display->color();
+        item.sprite = display->sprite;
+        // A sprite of one world unit, times the display's scale.
+        const float side = towards(_camera->transform().right() * t.lossyScale().x).magnitude();
+        item.rect = {at.x - side / 2, at.y - side / 2, side, side};
+    } else {
+        item.color = shape->color();
+        item.axisX = towards(t.right());
+        item.axisY = towards(t.up());
+        if (const auto* ring = dynamic_cast<const engine::Ring*>(shape)) {
+            item.type = ScreenItem::Type::Ring;
+            item.radius = ring->Radius;
+            item.thickness = ring->Thickness;
+            item.arcStart = ring->AngRadiansStart;
+            item.arcEnd = ring->AngRadiansEnd;
+        } else if (const auto* rectangle = dynamic_cast<const engine::Rectangle*>(shape)) {
+            item.type = ScreenItem::Type::Rectangle;
+            item.size = {rectangle->Width, rectangle->Height};
+            if (const auto* dashed = dynamic_cast<const engine::DashedRectangle*>(rectangle)) {
+                item.dashed = true;
+                item.thickness = dashed->Thickness;
+                item.dash = dashed->DashSize;
+                item.gap = dashed->DashSpacing;
+                item.dashOffset = dashed->DashOffset;
+            }
+        } else {
+            return;
+        }
+    }
+    item.color.a = std::clamp(item.color.a, 0.0f, 1.0f);
+    if (item.color.a < kInvisible) return;
+    _items.push_back(item);
 }
 
 }  // namespace Desktop

@@ -15,6 +15,9 @@ namespace {
 constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float kFontAtlasSize = 48;  // pixels; labels are drawn scaled from it
 constexpr float kQuarterTurn = 0.5f * engine::Mathf::PI;
+constexpr float kTurn = 2 * engine::Mathf::PI;
+constexpr int kRingSegments = 64;  // per full turn
+constexpr int kMostDashes = 256;   // per outline: finer patterns are drawn coarser
 
 ImU32 ToImGui(engine::Color c) {
     return ImGui::GetColorU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
@@ -48,6 +51,11 @@ void Pie(ImDrawList& list, ImVec2 center, float radius, float share, float turns
 void Coin(ImDrawList& list, ImVec2 center, float radius, float alpha) {
     list.AddCircleFilled(center, radius, ToImGui({0.98f, 0.78f, 0.15f, alpha}));
     list.AddCircle(center, radius * 0.72f, ToImGui({0.80f, 0.55f, 0.05f, alpha}), 0, std::max(1.0f, radius * 0.15f));
+}
+
+// The window point of a point in a world shape's plane (world units along its local axes).
+ImVec2 InPlane(const ScreenItem& item, float x, float y, ScreenFrame frame) {
+    return ToWindow(item.rect.center() + item.axisX * x + item.axisY * y, frame);
 }
 
 // Calls f(run, false) for each run of readable characters of a text and f({}, true) for each
@@ -92,6 +100,12 @@ void ScreenPainter::Paint(const std::vector<ScreenItem>& items, ScreenFrame fram
                 break;
             case ScreenItem::Type::Joystick:
                 PaintJoystick(item, frame);
+                break;
+            case ScreenItem::Type::Ring:
+                PaintRing(item, frame);
+                break;
+            case ScreenItem::Type::Rectangle:
+                PaintRectangle(item, frame);
                 break;
         }
     }
@@ -184,6 +198,69 @@ void ScreenPainter::PaintJoystick(const ScreenItem& item, ScreenFrame frame) con
     list.AddCircleFilled(c, radius, ToImGui({0, 0, 0, 0.25f}));
     list.AddCircle(c, radius, ToImGui(item.color), 0, std::max(1.5f, radius / 24));
     list.AddCircleFilled(ToWindow(center + item.handle, frame), radius * 0.4f, ToImGui(item.color));
+}
+
+// Counter-clockwise from the start angle to the end; a difference of a turn or more is the whole
+// ring, none is nothing.
+void ScreenPainter::PaintRing(const ScreenItem& item, ScreenFrame frame) const {
+    const float sweep = std::clamp(item.arcEnd - item.arcStart, -kTurn, kTurn);
+    if (sweep == 0 || item.radius <= 0) return;
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    const ImU32 color = ToImGui(item.color);
+    const float outer = item.radius + item.thickness / 2, inner = std::max(0.0f, item.radius - item.thickness / 2);
+    const int segments = std::max(2, static_cast<int>(std::ceil(std::fabs(sweep) / kTurn * kRingSegments)));
+    auto at = [&](int i, float r) {
+        const float angle = item.arcStart + sweep * static_cast<float>(i) / static_cast<float>(segments);
+        return InPlane(item, std::cos(angle) * r, std::sin(angle) * r, frame);
+    };
+    for (int i = 0; i < segments; ++i)
+        list.AddQuadFilled(at(i, outer), at(i + 1, outer), at(i + 1, inner), at(i, inner), color);
+}
+
+void ScreenPainter::PaintRectangle(const ScreenItem& item, ScreenFrame frame) const {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    const ImU32 color = ToImGui(item.color);
+    const float w = item.size.x, h = item.size.y;
+    const ImVec2 corners[4] = {InPlane(item, -w / 2, -h / 2, frame), InPlane(item, w / 2, -h / 2, frame),
+                               InPlane(item, w / 2, h / 2, frame), InPlane(item, -w / 2, h / 2, frame)};
+    if (!item.dashed) {
+        list.AddQuadFilled(corners[0], corners[1], corners[2], corners[3], color);
+        return;
+    }
+    // Dashes along the outline from the first corner, the pattern shifted by its offset.
+    const float perimeter = 2 * (w + h);
+    const float period = std::max(item.dash + item.gap, perimeter / kMostDashes);
+    const float dash = period * item.dash / std::max(item.dash + item.gap, 1e-6f);
+    if (perimeter <= 0 || dash <= 0) return;
+    const float thickness = std::max(1.0f, item.axisX.magnitude() * item.thickness * frame.scale);
+    const float edges[4] = {w, h, w, h};
+    auto pointAt = [&](float u) {
+        for (int e = 0; e < 4; ++e) {
+            if (u <= edges[e] || e == 3) {
+                const float share = edges[e] > 0 ? std::clamp(u / edges[e], 0.0f, 1.0f) : 0.0f;
+                const ImVec2 a = corners[e], b = corners[(e + 1) % 4];
+                return ImVec2{a.x + (b.x - a.x) * share, a.y + (b.y - a.y) * share};
+            }
+            u -= edges[e];
+        }
+        return corners[0];
+    };
+    const float shift = std::fmod(item.dashOffset, 1.0f) * period;
+    for (float from = shift - period; from < perimeter; from += period) {
+        const float start = std::max(from, 0.0f), end = std::min(from + dash, perimeter);
+        if (end <= start) continue;
+        // A dash may turn a corner: its points are its ends and the corners between.
+        ImVec2 points[6];
+        int count = 0;
+        points[count++] = pointAt(start);
+        float corner = 0;
+        for (int e = 0; e < 4 && count < 5; ++e) {
+            corner += edges[e];
+            if (corner > start && corner < end) points[count++] = corners[(e + 1) % 4];
+        }
+        points[count++] = pointAt(end);
+        list.AddPolyline(points, count, color, ImDrawFlags_None, thickness);
+    }
 }
 
 }  // namespace Desktop

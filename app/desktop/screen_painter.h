@@ -1,7 +1,8 @@
 #pragma once
 // Paints the screen items (screen_items.h) with Dear ImGui's draw lists, under every ImGui
-// window: rectangles and badges for images (partly filled ones as bars or pies, the coin sprite
-// as a coin), rich text with its inline sprites drawn as coins, the floating joystick. A warm
+// window: rectangles and badges for images and sprite displays (partly filled ones as bars or
+// pies, the coin sprite as a coin), rich text with its inline sprites drawn as coins, rings and
+// rectangles lying in the world, the floating joystick. A warm
 // frame allocates nothing here: texts are drawn run by run from the labels' own characters. Needs a current ImGui
 // context from construction on; no ImGui widget is used, so nothing here takes input.
 
@@ -34,6 +35,8 @@ private:
     void PaintImage(const ScreenItem& item, ScreenFrame frame) const;
     void PaintText(const ScreenItem& item, ScreenFrame frame) const;
     void PaintJoystick(const ScreenItem& item, ScreenFrame frame) const;
+    void PaintRing(const ScreenItem& item, ScreenFrame frame) const;
+    void PaintRectangle(const ScreenItem& item, ScreenFrame frame) const;
 
     ImFont* _font = nullptr;
 };

@@ -23,6 +23,7 @@
 #include "platform/level/kinds.h"
 #include "platform/navigation/nav_mesh_surface.h"
 #include "platform/rendering/renderer.h"
+#include "platform/shapes/shapes.h"
 #include "platform/ui/ui.h"
 #include "player/camera_controller.h"
 #include "player/player_controller.h"
@@ -325,6 +326,32 @@ TEST_F(DesktopClientTest, TheJoystickShowsWhereTheFingerWentDownUntilItIsLifted)
         EXPECT_NEAR(brightness(PixelAt(App().Capture(), finger)), brightness(PixelAt(untouched, finger)), 0.05f)
             << "gone once the finger is lifted";
     }
+}
+
+TEST_F(DesktopClientTest, APanelsRingAndPriceShowOnTheGroundWhereTheyLie) {
+    EnterPlay();
+    const Vector3 spot = Character().position() + Vector3{2.5f, 0, 2};
+    const Vector2 center = WindowOfWorld(spot);
+    const Desktop::FrameImage bare = App().Capture();
+    EXPECT_EQ(LightPixels(bare, {center.x - 40, center.y - 40, 80, 80}), 0);
+
+    engine::GameObject& disc = App().engine().CreateObject("Disc");
+    disc.transform().SetPosition(spot);
+    disc.transform().SetRotation(engine::Quaternion::Euler(90, 0, 0));
+    auto& ring = disc.AddComponent<engine::Ring>();
+    ring.Radius = 1;
+    ring.Thickness = 0.2f;
+    ring.AngRadiansEnd = engine::Mathf::PI;  // half paid: the upper half, from its right
+    ring.SetColor({0.9f, 0.1f, 0.1f, 1});
+    engine::GameObject& price = App().engine().CreateObject("PriceText");
+    price.transform().SetPosition(spot);
+    price.AddComponent<engine::TextLabel>().SetText("250");
+    Frames(1);
+    const Desktop::FrameImage shot = App().Capture();
+    const Color red{0.9f, 0.1f, 0.1f};
+    EXPECT_TRUE(LooksLike(PixelAt(shot, WindowOfWorld(spot + Vector3{0, 0, 1})), red)) << "the paid half";
+    EXPECT_FALSE(LooksLike(PixelAt(shot, WindowOfWorld(spot + Vector3{0, 0, -1})), red)) << "the unpaid half";
+    EXPECT_GT(LightPixels(shot, {center.x - 40, center.y - 40, 80, 80}), 20) << "the price";
 }
 
 TEST_F(DesktopClientTest, TheGameScreenFollowsTheWindowWhenItIsResized) {

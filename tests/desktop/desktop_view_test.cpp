@@ -18,6 +18,7 @@
 #include "platform/camera/screen.h"
 #include "platform/physics/physics.h"
 #include "platform/rendering/renderer.h"
+#include "platform/shapes/shapes.h"
 #include "platform/ui/ui.h"
 #include "production/clothing.h"
 #include "shop/cash.h"
@@ -276,6 +277,52 @@ TEST_F(ScreenItemsTest, OpacityAndSwitchedOffCanvasesReadAsTheScreenInterfaceRea
     EXPECT_FLOAT_EQ(items[2].color.a, engine::CanvasGroup::EffectiveAlpha(*painted[1]));
     EXPECT_FLOAT_EQ(items[2].color.a, 0.8f);
     EXPECT_EQ(items[2].sortingOrder, 3);
+}
+
+TEST_F(ScreenItemsTest, PricesSpritesAndRingsInTheWorldAreProjectedThroughTheCameraUnderTheScreens) {
+    engine::Screen::SetResolution(1080, 1920);
+    GameObject& eye = Engine().CreateObject("Main Camera");
+    auto& camera = eye.AddComponent<engine::Camera>();
+    eye.transform().SetPosition({0, 10, -8});
+    eye.transform().SetRotation(engine::Quaternion::Euler(50, 0, 0));
+    Child(Canvas(), "Counter").AddComponent<engine::Image>();
+    GameObject& price = Engine().CreateObject("PriceText");
+    price.transform().SetPosition({2, 0.6f, 1});
+    price.AddComponent<engine::TextLabel>().SetText("25");
+    GameObject& disc = Engine().CreateObject("Disc");
+    disc.transform().SetPosition({-1, 0, 3});
+    disc.transform().SetRotation(engine::Quaternion::Euler(90, 0, 0));  // flat on the ground
+    auto& ring = disc.AddComponent<engine::Ring>();
+    ring.AngRadiansEnd = 1.5f;
+    Engine().CreateObject("Icon").AddComponent<engine::SpriteDisplay>().sprite = "TshirtIcon";
+    GameObject& behind = Engine().CreateObject("Behind");
+    behind.transform().SetPosition({0, 10, -20});
+    behind.AddComponent<engine::TextLabel>().SetText("unseen");
+
+    auto screenOf = [&](Vector3 world) {
+        const Vector3 p = camera.WorldToScreenPoint(world);
+        return engine::Vector2{p.x, p.y};
+    };
+    const auto items = Items();
+    ASSERT_EQ(items.size(), 4u);
+    using Type = Desktop::ScreenItem::Type;
+    EXPECT_EQ(items[3].type, Type::Image) << "the screen's image over everything in the world";
+    EXPECT_EQ(items[3].sortingOrder, 0);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(items[i].sortingOrder, Desktop::kWorldOrder);
+    const auto text = std::find_if(items.begin(), items.end(), [](auto& i) { return i.type == Type::Text; });
+    ASSERT_NE(text, items.end());
+    EXPECT_EQ(text->text, "25");
+    EXPECT_TRUE(engine::Approximately(text->rect.center(), screenOf({2, 0.6f, 1}), 0.01f));
+    const auto arc = std::find_if(items.begin(), items.end(), [](auto& i) { return i.type == Type::Ring; });
+    ASSERT_NE(arc, items.end());
+    EXPECT_FLOAT_EQ(arc->arcEnd, 1.5f);
+    // The ring's local y axis lies along the ground, away from the camera: up the screen.
+    EXPECT_TRUE(engine::Approximately(arc->rect.center() + arc->axisY,
+                                      screenOf(disc.transform().position() + disc.transform().up()), 0.01f));
+    EXPECT_GT(arc->axisY.y, 10);
+    const auto icon = std::find_if(items.begin(), items.end(), [](auto& i) { return i.sprite == "TshirtIcon"; });
+    ASSERT_NE(icon, items.end());
+    EXPECT_GT(icon->rect.width, 10);
 }
 
 }  // namespace
