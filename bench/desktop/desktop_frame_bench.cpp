@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "app/desktop/desktop_app.h"
 #include "app/desktop/gl_renderer.h"
@@ -64,16 +65,17 @@ void RegisterBusyLevel(engine::Engine& engine) {
     });
 }
 
-// The client with the busy level in play, the character walking.
+// The client with the busy level in play (or, with no scene setup, the game's own first level as
+// a new player gets it), the character walking.
 struct Client {
     std::unique_ptr<Desktop::DesktopApp> app;
 
-    Client() {
+    explicit Client(Desktop::DesktopApp::SceneSetup setup = RegisterBusyLevel) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Desktop::ClientOptions options;
         options.dataPath = "/tmp/threadworks-desktop-bench";
         std::filesystem::remove_all(options.dataPath);
-        app = std::make_unique<Desktop::DesktopApp>(options, RegisterBusyLevel);
+        app = std::make_unique<Desktop::DesktopApp>(options, std::move(setup));
         for (int i = 0; i < 120 && !InState(Managers::GameStates::MENU); ++i) app->Frame(1.0f / 60);
         if (auto* game = Managers::GameManager::Instance.get()) game->SetGame();
         for (int i = 0; i < 10; ++i) app->Frame(1.0f / 60);
@@ -132,6 +134,22 @@ void BM_Draw(benchmark::State& state) {
 }
 BENCHMARK(BM_Draw)->Unit(benchmark::kMicrosecond);
 
+// The game's own level 1, whatever it holds today: its logic and its drawing.
+void BM_Level1Logic(benchmark::State& state) {
+    Client client{Desktop::DesktopApp::SceneSetup()};
+    for (auto _ : state) client.app->engine().Step(1.0f / 60);
+}
+BENCHMARK(BM_Level1Logic)->Unit(benchmark::kMicrosecond);
+
+void BM_Level1Draw(benchmark::State& state) {
+    Client client{Desktop::DesktopApp::SceneSetup()};
+    CountAllocations(state, [&] {
+        client.app->Redraw();
+        glFinish();
+    });
+}
+BENCHMARK(BM_Level1Draw)->Unit(benchmark::kMicrosecond);
+
 // The level's shapes alone, without the screens.
 void BM_DrawShapes(benchmark::State& state) {
     Client client;
@@ -166,6 +184,7 @@ void Goals(const bench::Results& results) {
     bench::Goal("allocations_per_frame/desktop_shapes", results.Counter("BM_CollectShapes", "allocs_per_frame"), 0);
     bench::Goal("allocations_per_frame/desktop_screens", results.Counter("BM_CollectScreens", "allocs_per_frame"), 0);
     bench::Goal("allocations_per_frame/desktop_draw", results.Counter("BM_Draw", "allocs_per_frame"), 0);
+    bench::Goal("allocations_per_frame/desktop_level1_draw", results.Counter("BM_Level1Draw", "allocs_per_frame"), 0);
 }
 
 }  // namespace
