@@ -49,6 +49,10 @@ bool Playing() {
     const auto& game = Managers::GameManager::Instance;
     return game && game->GameState() == Managers::GameStates::GAME;
 }
+bool InMenu() {
+    const auto& game = Managers::GameManager::Instance;
+    return game && game->GameState() == Managers::GameStates::MENU;
+}
 
 }  // namespace
 
@@ -100,6 +104,9 @@ int Run(const RunOptions& options) {
     Autopilot::Autopilot pilot(engine, {.play = options.autopilot});
     ConservationCheck check;
     bool startTaken = false;
+    // The game manager reads GAME before any level has put it into its menu: play starts with the
+    // first GAME after a MENU, once the level (and its starting balance) exists.
+    bool menuSeen = false;
     const auto wallStart = std::chrono::steady_clock::now();
     auto wallSeconds = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -120,7 +127,8 @@ int Run(const RunOptions& options) {
         engine.Step(kFrameSeconds);
         ++frame;
         drainLog();
-        if (!startTaken && Playing()) {
+        menuSeen = menuSeen || InMenu();
+        if (!startTaken && menuSeen && Playing()) {
             startTaken = true;
             report.startBalance = Balance(engine);
             check.BeginMoney(engine);

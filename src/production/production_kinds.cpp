@@ -115,6 +115,14 @@ void RegisterKinds(level::Kinds& kinds) {
                    [](Engine& e, GameObject& go) {
                        BuildClothMachine(e, go, {ResourceType::Cotton, ResourceType::Wool}, {"Tshirt", "Pullover"});
                    });
+    kinds.Template("RobesMachine", "a cloth machine turning Wool (pile InputStack0) into Robes (pickup zone Output0)",
+                   [](Engine& e, GameObject& go) { BuildClothMachine(e, go, {ResourceType::Wool}, {"Robes"}); });
+    kinds.Template("RobesJacketMachine",
+                   "a cloth machine turning Wool and Iron (InputStack0, InputStack1) into Robes and Jacket "
+                   "(Output0, Output1)",
+                   [](Engine& e, GameObject& go) {
+                       BuildClothMachine(e, go, {ResourceType::Wool, ResourceType::Iron}, {"Robes", "Jacket"});
+                   });
     kinds.Template("ClothMachineManager", "the level's list of enabled cloth machines; one per level",
                    [](Engine&, GameObject& go) { go.AddComponent<ClothMachineManager>(); });
     kinds.Template("Trashcan", "a trashcan that takes the bottom items of both stacks (mouth Trash, lid Lid)",
