@@ -1,5 +1,5 @@
 // The pieces of a level scene that are the game's own. The loading scene and the plain levels
-// are otherwise made of the engine's kinds (see LoadScene.json, Level1.json).
+// are otherwise made of the engine's kinds (see LoadScene.json, level-1.json).
 
 #include "levels/game_kinds.h"
 #include "managers/game/game_manager.h"

@@ -36,10 +36,10 @@ constexpr int kObstacles = 30;
 constexpr int kItems = 120;
 
 void RegisterBusyLevel(engine::Engine& engine) {
-    // Main lists "Level1" first: a new player plays it.
+    // Main lists "level-1" first: a new player plays it.
     Levels::GameKinds(engine);
     for (const char* scene : {"Main", "LoadScene"}) Levels::RegisterLevel(engine, *Levels::BuiltInLevel(scene));
-    engine.RegisterScene("Level1", [](engine::Engine& e, engine::Scene&) {
+    engine.RegisterScene("level-1", [](engine::Engine& e, engine::Scene&) {
         auto& ground = e.CreateObject("Busy Ground");
         ground.AddComponent<engine::Renderer>(engine::PrimitiveType::Plane);
         ground.AddComponent<engine::NavMeshSurface>();

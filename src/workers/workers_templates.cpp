@@ -155,10 +155,11 @@ TSpawner& MadeSpawner(engine::Engine& engine, const char* name, TWorker& worker)
     return *root.GetComponent<TSpawner>();
 }
 
-// A hiring point made from its kind brings a worker template of the matching kind.
+// A hiring point made from its kind takes the shared worker template of the matching kind, so
+// that every hiring point (and every check of a level) uses the one template.
 template <class TSpawner, class TWorker>
 void BuildSpawnerKind(engine::Engine& engine, GameObject& root, const char* workerKind) {
-    GameObject& worker = engine::level::Kinds::Of(engine).MakeTemplate(workerKind);
+    GameObject& worker = engine::level::Kinds::Of(engine).SharedTemplate(workerKind);
     BuildSpawner<TSpawner>(engine, root, worker.GetComponent<TWorker>());
 }
 

@@ -40,11 +40,11 @@ constexpr float kFrame = 1.0f / 60.0f;
 // The app's own first scene and loading scene, and one level: a 40 m ground, the camera rig, the
 // character made from the player templates and the money counter.
 void RegisterPlayground(engine::Engine& engine) {
-    // Main lists "Level1" first: a new player plays it.
+    // Main lists "level-1" first: a new player plays it.
     Levels::GameKinds(engine);
     for (const char* scene : {"Main", "LoadScene"})
         if (auto error = Levels::RegisterLevel(engine, *Levels::BuiltInLevel(scene))) ADD_FAILURE() << error->What();
-    engine.RegisterScene("Level1", [](engine::Engine& e, engine::Scene&) {
+    engine.RegisterScene("level-1", [](engine::Engine& e, engine::Scene&) {
         auto& ground = e.CreateObject("Playground Ground");
         ground.AddComponent<engine::Renderer>(engine::PrimitiveType::Plane);
         ground.transform().SetLocalScale({4, 1, 4});

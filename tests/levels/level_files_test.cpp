@@ -48,7 +48,8 @@ protected:
 TEST_F(LevelFilesTest, EveryShippedLevelFileLoads) {
     std::set<std::string> names;
     for (const auto& level : Levels::BuiltInLevels()) names.insert(level.name);
-    EXPECT_TRUE(names.count("Main") && names.count("LoadScene") && names.count("Level1")) << names.size();
+    EXPECT_TRUE(names.count("Main") && names.count("LoadScene") && names.count("level-1") && names.count("level-2"))
+        << names.size();
     Levels::GameKinds(Engine());
     // A check leaves nothing behind: only the kinds' shared templates stay, made once for the
     // engine's life, so checking every level again adds no object.
@@ -76,15 +77,15 @@ TEST_F(LevelFilesTest, EveryReferenceFieldNamesAKindADesignerCanFindInTheListing
 
 TEST_F(LevelFilesTest, TheAppsScenesAreMainTheLoadingSceneAndTheLevelsInMainsOrder) {
     ASSERT_FALSE(Levels::RegisterAppScenes(Engine()));
-    EXPECT_EQ(RegisteredScenes(), (Strings{"Main", "LoadScene", "Level1", "Level2", "Level3"}));
+    EXPECT_EQ(RegisteredScenes(), (Strings{"Main", "LoadScene", "level-1", "level-2"}));
 }
 
 TEST_F(LevelFilesTest, ALevelAskedForByNameIsTheOnlyLevel) {
-    ASSERT_FALSE(Levels::RegisterAppScenes(Engine(), {{"Level2"}, {}}));
-    EXPECT_EQ(RegisteredScenes(), (Strings{"Main", "LoadScene", "Level2"}));
+    ASSERT_FALSE(Levels::RegisterAppScenes(Engine(), {{"level-2"}, {}}));
+    EXPECT_EQ(RegisteredScenes(), (Strings{"Main", "LoadScene", "level-2"}));
     RunToMenu();
-    EXPECT_EQ(Engine().activeScene().name(), "Level2");
-    EXPECT_EQ(GameManager::Instance->LevelManager->allScenes, Strings{"Level2"});
+    EXPECT_EQ(Engine().activeScene().name(), "level-2");
+    EXPECT_EQ(GameManager::Instance->LevelManager->allScenes, Strings{"level-2"});
 }
 
 TEST_F(LevelFilesTest, ASmallLevelPlacedOnlyFromAFileBuildsAndPlays) {
@@ -110,7 +111,7 @@ TEST_F(LevelFilesTest, TheDevelopmentTestSceneSettingNamesALevelFile) {
     ASSERT_FALSE(error) << error->What();
     EXPECT_EQ(RegisteredScenes().back(), "Sandbox");
     RunToMenu();
-    EXPECT_EQ(Engine().activeScene().name(), "Level1");  // the normal order is untouched
+    EXPECT_EQ(Engine().activeScene().name(), "level-1");  // the normal order is untouched
     ASSERT_TRUE(GameManager::Instance->LevelManager->TryLoadTestScene());
     Frames(20);
     EXPECT_EQ(Engine().activeScene().name(), "Sandbox");

@@ -88,7 +88,7 @@ TEST_F(StartupSequenceTest, MainLoadsTheLevelThroughTheLoadingSceneAndStartsOnTh
     Frames(1);
     EXPECT_EQ(OpenGroup(), "LOADING");
     RunUntil(GameStates::MENU);
-    EXPECT_EQ(scenes, (Strings{"Main", "LoadScene", "Level1"}));
+    EXPECT_EQ(scenes, (Strings{"Main", "LoadScene", "level-1"}));
     // The fill rose from empty to full while the loading scene was up.
     ASSERT_GE(sampler.fills.size(), 3u);
     EXPECT_FLOAT_EQ(sampler.fills.front(), 0.0f);
@@ -131,7 +131,7 @@ TEST_F(StartupSequenceTest, NextLevelAndRetryGoThroughTheirButtons) {
     GameManager::Instance->SetLevelComplete();
     ASSERT_TRUE(Tap(Levels::NextLevelButtonName));
     RunUntil(GameStates::MENU);
-    EXPECT_EQ(Engine().activeScene().name(), "Level2");
+    EXPECT_EQ(Engine().activeScene().name(), "level-2");
     EXPECT_EQ(engine::AnalyticsLog::Count("Level 2 Started"), 1);
 
     ASSERT_TRUE(Tap(Levels::StartButtonName));
@@ -139,10 +139,10 @@ TEST_F(StartupSequenceTest, NextLevelAndRetryGoThroughTheirButtons) {
     Frames(40);  // the retry control grows in
     ASSERT_TRUE(Tap(Levels::TryAgainButtonName));
     RunUntil(GameStates::MENU);
-    EXPECT_EQ(Engine().activeScene().name(), "Level2");
+    EXPECT_EQ(Engine().activeScene().name(), "level-2");
     EXPECT_EQ(engine::AnalyticsLog::Count("Level 2 Started"), 2);
     EXPECT_EQ(engine::AnalyticsLog::Count("Level 2 Failed"), 1);
-    EXPECT_EQ(scenes, (Strings{"Main", "LoadScene", "Level1", "LoadScene", "Level2", "Level2"}));
+    EXPECT_EQ(scenes, (Strings{"Main", "LoadScene", "level-1", "LoadScene", "level-2", "level-2"}));
 }
 
 TEST_F(StartupSequenceTest, SoundAndVibrationChoicesSurviveARestart) {

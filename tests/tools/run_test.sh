@@ -31,8 +31,8 @@ status=$?
 [ $status -eq 0 ] || fail "--data=saves: exit $status"
 [ -f "$work/user/saves/analytics.jsonl" ] || fail "--data=saves: no analytics file in the caller's folder"
 # A level file is the caller's too; a level name stays a name.
-cp "$root/levels/Level2.json" "$work/user/mine.json"
-for level in mine.json Level2; do
+cp "$root/levels/level-2.json" "$work/user/mine.json"
+for level in mine.json level-2; do
   PATH="$work/bin:$PATH" "$root/tools/run" --data saves --level "$level" --seconds 5 >"$work/out" 2>&1
   status=$?
   [ $status -eq 0 ] || fail "--level $level: exit $status: $(tail -n 3 "$work/out")"

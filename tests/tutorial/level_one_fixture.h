@@ -27,12 +27,14 @@ namespace tutorial_testing {
 
 class LevelOneTest : public TutorialTest {
 protected:
-    static std::string LevelFile() { return std::string(LEVELS_DIR) + "/level-1.json"; }
-
-    // The app with level 1 as its only level, in its menu; `balance` stored first when given.
-    void StartLevelOne(float balance = -1) {
+    // The app with the shipped level of that name as its only level, in its menu; `balance`
+    // stored first when given.
+    void StartShipped(const std::string& level, float balance = -1) {
         if (balance >= 0) Engine().store().SetFloat(CoinUI::kBalanceKey, balance);
-        StartFromFile(LevelFile());
+        StartFromFile(std::string(LEVELS_DIR) + "/" + level + ".json");
+    }
+    void StartLevelOne(float balance = -1) {
+        StartShipped("level-1", balance);
         _tutorial = Engine().FindObjectOfType<Tutorial>(true);
         ASSERT_TRUE(_tutorial);
     }
