@@ -53,7 +53,9 @@ std::string RunReport::Json() const {
     j["warnings"] = warnings;
     j["violations"] = violations;
     nlohmann::ordered_json seconds = nlohmann::ordered_json::array();
-    for (const Second& s : timeline) seconds.push_back({{"t", s.t}, {"balance", s.balance}, {"sold", s.sold}});
+    for (const Second& s : timeline)
+        seconds.push_back(
+            {{"t", s.t}, {"balance", s.balance}, {"sold", s.sold}, {"earned", s.earned}, {"spent", s.spent}});
     j["timeline"] = std::move(seconds);
     return j.dump(2) + "\n";
 }

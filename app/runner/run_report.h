@@ -34,6 +34,8 @@ struct RunReport {
         int t;
         double balance;
         long long sold;  // every kind, since the start
+        double earned;   // money credited since the start
+        double spent;    // money paid since the start
     };
     std::vector<Second> timeline;
 

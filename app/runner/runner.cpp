@@ -134,7 +134,10 @@ int Run(const RunOptions& options) {
             check.BeginMoney(engine);
         }
         verify();
-        if (frame % 60 == 0) report.timeline.push_back({static_cast<int>(frame / 60), Balance(engine), SoldSoFar()});
+        if (frame % 60 == 0)
+            report.timeline.push_back({static_cast<int>(frame / 60), Balance(engine), SoldSoFar(),
+                                       CoinUI::Money[static_cast<std::size_t>(CoinUI::MoneyFlow::Credited)],
+                                       CoinUI::Money[static_cast<std::size_t>(CoinUI::MoneyFlow::Paid)]});
         const double done = static_cast<double>(frame) / 60.0;
         progress.Update(done, done / std::max(wallSeconds(), 1e-9));
     }
