@@ -5,7 +5,8 @@
 namespace engine {
 namespace detail {
 thread_local bool t_cloning = false;
-}
+constinit std::uint64_t s_destroyedObjects = 0;
+}  // namespace detail
 
 namespace {
 std::uint64_t s_nextInstanceId = 1;
@@ -18,6 +19,7 @@ Object::Object(const Object&) { Init(); }
 Object::~Object() {
     if (detail::s_callSubjects) detail::MarkCallSubjectsGone(this);
     _life->target = nullptr;
+    ++detail::s_destroyedObjects;
     if (--_life->refs == 0) delete _life;
 }
 

@@ -28,6 +28,10 @@ struct LifeBlock {
     std::uint32_t refs = 0;
 };
 
+// Objects destroyed so far in this process, never reset: while it reads the same, every object
+// seen alive is still alive (the tween engine's step loop checks its targets only when it moves).
+extern constinit std::uint64_t s_destroyedObjects;
+
 void RegisterClonedHandle(HandleBase* handle);
 void ForgetClonedHandle(HandleBase* handle);
 extern thread_local bool t_cloning;

@@ -27,11 +27,11 @@ struct Progress {
     float duration = 0;  // seconds of one loop
 };
 
-// The numbers an inline write reads: usually the start value and the change, of up to four floats.
+// The numbers an inline write reads: usually the start value and the change, of up to four
+// floats. Anything else a write needs (an axis, a channel) is in the choice of writer.
 struct InlineValues {
     float a[4] = {};
     float b[4] = {};
-    int axis = 0;  // writes of one axis: 0..2
 };
 
 // Writes the value at the eased fraction `eased` of a loop into `target`.

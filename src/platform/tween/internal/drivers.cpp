@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/core/random.h"
+#include "platform/tween/internal/sine.h"
 
 namespace engine::tween_detail {
 
@@ -83,47 +84,71 @@ void WritePosition(Object& t, const InlineValues& v, float e) { Of(t).SetPositio
 void WriteLocalPosition(Object& t, const InlineValues& v, float e) { Of(t).SetLocalPosition(Mixed(v, e)); }
 void WriteLocalScale(Object& t, const InlineValues& v, float e) { Of(t).SetLocalScale(Mixed(v, e)); }
 // One axis: the other axes stay as they are now, so that moves of different axes combine.
+template <int Axis>
 void WritePositionAxis(Object& t, const InlineValues& v, float e) {
     Vector3 p = Of(t).position();
-    p[v.axis] = v.a[0] + v.b[0] * e;
+    p[Axis] = v.a[0] + v.b[0] * e;
     Of(t).SetPosition(p);
 }
+template <int Axis>
 void WriteLocalPositionAxis(Object& t, const InlineValues& v, float e) {
     Vector3 p = Of(t).localPosition();
-    p[v.axis] = v.a[0] + v.b[0] * e;
+    p[Axis] = v.a[0] + v.b[0] * e;
     Of(t).SetLocalPosition(p);
 }
+// By axis.
+constexpr InlineWriter kPositionAxis[3] = {WritePositionAxis<0>, WritePositionAxis<1>, WritePositionAxis<2>};
+constexpr InlineWriter kLocalPositionAxis[3] = {WriteLocalPositionAxis<0>, WriteLocalPositionAxis<1>,
+                                                WriteLocalPositionAxis<2>};
+
 void WriteEuler(Object& t, const InlineValues& v, float e) { Of(t).SetRotation(Quaternion::Euler(Mixed(v, e))); }
 void WriteLocalEuler(Object& t, const InlineValues& v, float e) {
     Of(t).SetLocalRotation(Quaternion::Euler(Mixed(v, e)));
 }
+
 // A turn about one axis of an Euler rotation (z, then x, then y): the other two parts of the
 // rotation stay as they are, in `a`, on the side the axis puts them; `b` holds the angle and its
 // change. One sine and cosine a step instead of three.
+template <int Axis>
 Quaternion Turn(const InlineValues& v, float e) {
-    const float half = (v.b[0] + v.b[1] * e) * (Mathf::Deg2Rad * 0.5f);
-    const float s = std::sin(half), c = std::cos(half);
-    return {v.axis == 0 ? s : 0.0f, v.axis == 1 ? s : 0.0f, v.axis == 2 ? s : 0.0f, c};
+    const SineCosine half = SinCos((v.b[0] + v.b[1] * e) * (Mathf::Deg2Rad * 0.5f));
+    return {Axis == 0 ? half.sine : 0.0f, Axis == 1 ? half.sine : 0.0f, Axis == 2 ? half.sine : 0.0f, half.cosine};
 }
 Quaternion Rest(const InlineValues& v) { return {v.a[0], v.a[1], v.a[2], v.a[3]}; }
-void WriteTurnFirst(Object& t, const InlineValues& v, float e) { Of(t).SetRotation(Turn(v, e) * Rest(v)); }
-void WriteTurnLast(Object& t, const InlineValues& v, float e) { Of(t).SetRotation(Rest(v) * Turn(v, e)); }
-void WriteLocalTurnFirst(Object& t, const InlineValues& v, float e) { Of(t).SetLocalRotation(Turn(v, e) * Rest(v)); }
-void WriteLocalTurnLast(Object& t, const InlineValues& v, float e) { Of(t).SetLocalRotation(Rest(v) * Turn(v, e)); }
+template <int Axis>
+void WriteTurnFirst(Object& t, const InlineValues& v, float e) {
+    Of(t).SetRotation(Turn<Axis>(v, e) * Rest(v));
+}
+template <int Axis>
+void WriteTurnLast(Object& t, const InlineValues& v, float e) {
+    Of(t).SetRotation(Rest(v) * Turn<Axis>(v, e));
+}
+template <int Axis>
+void WriteLocalTurnFirst(Object& t, const InlineValues& v, float e) {
+    Of(t).SetLocalRotation(Turn<Axis>(v, e) * Rest(v));
+}
+template <int Axis>
+void WriteLocalTurnLast(Object& t, const InlineValues& v, float e) {
+    Of(t).SetLocalRotation(Rest(v) * Turn<Axis>(v, e));
+}
+constexpr InlineWriter kTurnFirst[3] = {WriteTurnFirst<0>, WriteTurnFirst<1>, WriteTurnFirst<2>};
+constexpr InlineWriter kTurnLast[3] = {WriteTurnLast<0>, WriteTurnLast<1>, WriteTurnLast<2>};
+constexpr InlineWriter kLocalTurnFirst[3] = {WriteLocalTurnFirst<0>, WriteLocalTurnFirst<1>, WriteLocalTurnFirst<2>};
+constexpr InlineWriter kLocalTurnLast[3] = {WriteLocalTurnLast<0>, WriteLocalTurnLast<1>, WriteLocalTurnLast<2>};
 
 void WriteRotation(Object& t, const InlineValues& v, float e) { Of(t).SetRotation(Slerped(v, e)); }
 void WriteLocalRotation(Object& t, const InlineValues& v, float e) { Of(t).SetLocalRotation(Slerped(v, e)); }
 
-InlineWriter WriterOf(Channel c) {
+InlineWriter WriterOf(Channel c, int axis) {
     switch (c) {
         case Channel::Position:
             return WritePosition;
         case Channel::LocalPosition:
             return WriteLocalPosition;
         case Channel::PositionAxis:
-            return WritePositionAxis;
+            return kPositionAxis[axis];
         case Channel::LocalPositionAxis:
-            return WriteLocalPositionAxis;
+            return kLocalPositionAxis[axis];
         case Channel::EulerRotation:
             return WriteEuler;
         case Channel::LocalEulerRotation:
@@ -181,9 +206,8 @@ void TransformDriver::Start(bool relative) {
 
 InlineForm TransformDriver::Inline() const {
     InlineForm form;
-    form.write = WriterOf(_channel);
+    form.write = WriterOf(_channel, _axis);
     form.target = _transform.get();
-    form.values.axis = _axis;
     if (_channel == Channel::EulerRotation || _channel == Channel::LocalEulerRotation) {
         // A turn about one axis where the parts before or after it in the Euler order (z, x, y)
         // are none: those that are left make one fixed rotation.
@@ -208,8 +232,7 @@ InlineForm TransformDriver::Inline() const {
         }
         if (turning >= 0) {
             form.write =
-                world ? (first ? WriteTurnFirst : WriteTurnLast) : (first ? WriteLocalTurnFirst : WriteLocalTurnLast);
-            form.values.axis = turning;
+                (world ? (first ? kTurnFirst : kTurnLast) : (first ? kLocalTurnFirst : kLocalTurnLast))[turning];
             Put(form.values.a, rest);
             form.values.b[0] = _start[turning];
             form.values.b[1] = _change[turning];

@@ -179,7 +179,7 @@ void TweenPool::Rewind(std::uint32_t slot) {
         if (e.slot == kNoSlot || !Same(e.slot, e.generation)) continue;
         Record& child = Rec(e.slot);
         child.passDone = false;
-        _hot[e.slot].time = -child.delay;
+        TimeOf(e.slot) = -child.delay;
         if (!child.started) continue;
         if (child.kind == Kind::Sequence) {
             Rewind(e.slot);

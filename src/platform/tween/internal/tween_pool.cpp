@@ -28,8 +28,8 @@ TweenPool::TweenPool() {
     // Slot 0 is never a tween (its handle would be the empty one): running lists point moved-away
     // entries at it, so that the step loop needs no test of its own for them.
     _chunks.push_back(std::make_unique<Record[]>(kChunkSize));
-    _inlines.push_back(std::make_unique<Inline[]>(kChunkSize));
     _hot.emplace_back();
+    _inline.emplace_back();
     _links.emplace_back();
 }
 
@@ -46,11 +46,9 @@ std::uint32_t TweenPool::Allocate(Kind kind, float duration) {
         _free.pop_back();
     } else {
         slot = static_cast<std::uint32_t>(_hot.size());
-        if ((slot & (kChunkSize - 1)) == 0) {
-            _chunks.push_back(std::make_unique<Record[]>(kChunkSize));
-            _inlines.push_back(std::make_unique<Inline[]>(kChunkSize));
-        }
+        if ((slot & (kChunkSize - 1)) == 0) _chunks.push_back(std::make_unique<Record[]>(kChunkSize));
         _hot.emplace_back();
+        _inline.emplace_back();
         _links.emplace_back();
     }
     Record& r = Rec(slot);
@@ -66,7 +64,9 @@ std::uint32_t TweenPool::Allocate(Kind kind, float duration) {
     r.loops = 1;
     r.wrapped = 0;
     r.parent = r.sequence = kNoSlot;
+    r.path = Path::General;
     _hot[slot] = Hot{};
+    InlineOf(slot).fastInverse = std::numeric_limits<float>::quiet_NaN();
     SetDuration(slot, duration);
     _running[0].push_back(slot);
     ++_active;
@@ -126,49 +126,57 @@ const Record* TweenPool::Find(const Tween& tween) const { return const_cast<Twee
 float TweenPool::Elapsed(const Tween& tween) const {
     const Record* r = Find(tween);
     if (!r) return 0;
-    const double played = std::max(0.0, static_cast<double>(_hot[tween._slot].time) + r->wrapped);
+    const double played = std::max(0.0, static_cast<double>(TimeOf(tween._slot)) + r->wrapped);
     return static_cast<float>(r->loops > 0 ? std::min(played, static_cast<double>(r->duration) * r->loops) : played);
 }
 
 // --- Settings ---------------------------------------------------------------------------------
 
 void TweenPool::RefreshFast(std::uint32_t slot) {
-    const Record& r = Rec(slot);
+    Record& r = Rec(slot);
     Hot& h = _hot[slot];
-    h.fastInverse = std::numeric_limits<float>::quiet_NaN();
+    Inline& d = InlineOf(slot);
+    if (r.path == Path::Driven) h.time = d.time;
+    r.path = Path::General;
+    h.fastInverse = d.fastInverse = std::numeric_limits<float>::quiet_NaN();
     if (!r.alive || !r.started || r.paused || r.loops != 1 || r.onUpdate || r.parent != kNoSlot || !(r.duration > 0))
         return;
-    // A plain float has no object to outlive; a driven tween's target must be the object its
-    // driver writes, the one object the inline path watches.
-    Inline* driven = r.kind == Kind::Driver && r.inlined ? &InlineOf(slot) : nullptr;
+    // A plain float has no object to outlive. A driven tween's target must be the object its
+    // driver writes, the one object the inline path watches, and that object must be alive now:
+    // the path looks again only once something has been destroyed.
+    const bool driven =
+        r.kind == Kind::Driver && r.inlined && r.inlineTarget && (!r.hasTarget || r.target == r.inlineTarget);
     const bool plain = r.kind == Kind::DirectFloat && !r.hasTarget;
-    if (driven && r.hasTarget && !(r.target == driven->target)) driven = nullptr;
     if (!plain && !driven) return;
     // The curves as t * (a + b * t).
+    float a = 0, b = 0;
     bool quadratic = true;
     switch (r.ease) {
         case Ease::Linear:
-            h.curveA = 1, h.curveB = 0;
+            a = 1;
             break;
         case Ease::InQuad:
-            h.curveA = 0, h.curveB = 1;
+            b = 1;
             break;
         case Ease::OutQuad:
-            h.curveA = 2, h.curveB = -1;
+            a = 2, b = -1;
             break;
         default:
             quadratic = false;
             break;
     }
     if (driven) {
-        driven->quadratic = quadratic;
-    } else if (!quadratic) {
-        return;
-    } else {
-        h.curveA *= h.change;
-        h.curveB *= h.change;
+        d.time = h.time;
+        d.curveA = quadratic ? a : std::numeric_limits<float>::quiet_NaN();
+        d.curveB = b;
+        d.fastInverse = 1 / r.duration;
+        r.path = Path::Driven;
+    } else if (quadratic) {
+        h.curveA = a * h.change;
+        h.curveB = b * h.change;
+        h.fastInverse = 1 / r.duration;
+        r.path = Path::Float;
     }
-    h.fastInverse = 1 / r.duration;
 }
 
 void TweenPool::SetEase(const Tween& tween, Ease ease, float overshootOrAmplitude, float period) {
@@ -188,7 +196,7 @@ void TweenPool::SetDelay(const Tween& tween, float seconds) {
         return;
     }
     r->delay = Sanitized(seconds);
-    _hot[tween._slot].time = -r->delay;
+    TimeOf(tween._slot) = -r->delay;
 }
 
 void TweenPool::SetLoops(const Tween& tween, int loops, LoopType type) {
@@ -217,7 +225,7 @@ void TweenPool::Detach(std::uint32_t slot) {
     Record& r = Rec(slot);
     auto& list = _running[static_cast<int>(r.update)];
     for (auto it = list.rbegin(); it != list.rend(); ++it)
-        if (*it == slot) {
+        if ((*it & kSlotMask) == slot) {
             *it = kMovedAway;
             _dirty[static_cast<int>(r.update)] = true;
             return;
@@ -371,7 +379,7 @@ void TweenPool::MarkDead(std::uint32_t slot) {
     Record& r = Rec(slot);
     if (!r.alive) return;
     r.alive = false;
-    _hot[slot].fastInverse = std::numeric_limits<float>::quiet_NaN();
+    RefreshFast(slot);  // off the inline paths
     Unlink(slot);
     --_active;
     if (r.parent == kNoSlot) _dirty[static_cast<int>(r.update)] = true;
@@ -408,7 +416,7 @@ void TweenPool::Free(std::uint32_t slot) {
     r.onComplete = nullptr;
     r.driver.Reset();
     if (r.inlined) {
-        InlineOf(slot).target = HandleBase();
+        r.inlineTarget = HandleBase();
         InlineOf(slot).object = nullptr;
         r.inlined = false;
     }
@@ -422,13 +430,14 @@ void TweenPool::Compact(UpdateType type) {
     _dirty[index] = false;
     auto& list = _running[index];
     std::size_t kept = 0;
-    for (std::uint32_t slot : list) {
+    for (const std::uint32_t entry : list) {
+        const std::uint32_t slot = entry & kSlotMask;
         if (slot == kMovedAway) continue;
         if (!Rec(slot).alive) {
             Free(slot);
             continue;
         }
-        list[kept++] = slot;
+        list[kept++] = entry;
     }
     list.resize(kept);
 }
@@ -459,41 +468,61 @@ void TweenPool::Advance(UpdateType type, float seconds) {
     _advancing[index] = true;
     // Tweens made by callbacks during this step wait for the next one.
     const std::size_t count = _running[index].size();
-    // Held across the inline path only: the general path may grow both arrays.
+    // Held across the inline paths only: the general path may grow these arrays.
     Hot* hot = _hot.data();
-    const std::uint32_t* list = _running[index].data();
+    Inline* inlined = _inline.data();
+    std::uint32_t* list = _running[index].data();
+    const std::uint64_t checkedAt = _checkedAt[index];
+    const std::uint64_t destroyedAtStart = detail::s_destroyedObjects;
+    // Driven tweens write objects all over the heap: the object some entries ahead is fetched
+    // while this one is written. A transform's placement fields lie between its bytes 32 and 120,
+    // on at most two cache lines.
+    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t slot = list[i];
-        Hot& h = hot[slot];
-        const float time = h.time + seconds;
-        const float progress = time * h.fastInverse;  // NaN off the inline path: the test fails
-        if (progress < 1) [[likely]] {
-            if (h.direct) {
+        const std::uint32_t entry = list[i];
+        const std::uint32_t slot = entry & kSlotMask;
+        const auto path = static_cast<Path>(entry >> kPathShift);
+        if (path == Path::Float) {
+            Hot& h = hot[slot];
+            const float time = h.time + seconds;
+            const float progress = time * h.fastInverse;  // NaN off the path: the test fails
+            if (progress < 1) [[likely]] {
                 h.time = time;
                 *h.direct = h.start + progress * (h.curveA + h.curveB * progress);
                 continue;
             }
-            // A driven tween on the inline path, unless its object is gone: the general path then
-            // ends it.
-            const Inline& d = InlineOf(slot);
-            if (d.target.object()) {
-                h.time = time;
-                float eased = progress * (h.curveA + h.curveB * progress);
-                if (!d.quadratic) {
+        } else if (path == Path::Driven) {
+            if (i + kAhead < count) {
+                const char* ahead = reinterpret_cast<const char*>(inlined[list[i + kAhead] & kSlotMask].object);
+                __builtin_prefetch(ahead + 32, 1);
+                __builtin_prefetch(ahead + 120, 1);
+            }
+            Inline& d = inlined[slot];
+            const float time = d.time + seconds;
+            const float progress = time * d.fastInverse;
+            // The object needs a look only once something has been destroyed since the last; if
+            // it is gone, the general path ends the tween.
+            if (progress < 1 && (detail::s_destroyedObjects == checkedAt || Rec(slot).inlineTarget)) [[likely]] {
+                d.time = time;
+                float eased = progress * (d.curveA + d.curveB * progress);
+                if (std::isnan(eased)) {
                     const Record& r = Rec(slot);
                     eased = EaseEvaluate(r.ease, progress, r.overshoot, r.period);
                 }
+                // Writes run no callbacks and make no tweens.
                 d.write(*d.object, d.values, eased);
-                // The write may have made tweens.
-                hot = _hot.data();
-                list = _running[index].data();
                 continue;
             }
         }
         StepSlow(slot, type, seconds);
         hot = _hot.data();
+        inlined = _inline.data();
         list = _running[index].data();
+        // The path the tween is on now, unless a callback moved it to the other list.
+        if ((list[i] & kSlotMask) == slot) list[i] = Entry(slot);
     }
+    // Nothing destroyed during the step: every object the step saw alive still is.
+    if (detail::s_destroyedObjects == destroyedAtStart) _checkedAt[index] = destroyedAtStart;
     _advancing[index] = false;
     Compact(type);
 }
@@ -511,7 +540,7 @@ void TweenPool::StepSlow(std::uint32_t slot, UpdateType type, float seconds) {
         MarkDead(slot);
         return;
     }
-    float time = _hot[slot].time + seconds;
+    float time = TimeOf(slot) + seconds;
     if (r.loops < 0 && r.duration > 0) {
         // Keep the clock of an endless tween small (float precision), in whole back-and-forth pairs.
         const float pair = 2 * r.duration;
@@ -541,10 +570,10 @@ void TweenPool::StartTween(std::uint32_t slot) {
                 const InlineForm form = driver->Inline();
                 if (form.write && form.target) {
                     Inline& d = InlineOf(slot);
-                    d.target = HandleBase(form.target);
                     d.object = form.target;
                     d.write = form.write;
                     d.values = form.values;
+                    r.inlineTarget = HandleBase(form.target);
                     r.inlined = true;
                 }
             }
@@ -566,7 +595,7 @@ void TweenPool::StartTween(std::uint32_t slot) {
 void TweenPool::Render(std::uint32_t slot, float time, bool complete) {
     Record& r = Rec(slot);
     const std::uint32_t generation = r.generation;
-    if (!complete) _hot[slot].time = time;
+    if (!complete) TimeOf(slot) = time;
     if (!r.started) {
         if (time < 0 && !complete) return;  // waiting out the delay
         StartTween(slot);
@@ -585,12 +614,12 @@ void TweenPool::Render(std::uint32_t slot, float time, bool complete) {
             time = d * static_cast<float>(r.loops);
         } else {
             // An endless tween completes at the end of a forward pass.
-            loop = d > 0 ? static_cast<int>(std::floor(std::max(_hot[slot].time, 0.0f) / d)) : 0;
+            loop = d > 0 ? static_cast<int>(std::floor(std::max(TimeOf(slot), 0.0f) / d)) : 0;
             if (yoyo && loop % 2 == 1) ++loop;
             p.landing = Landing::End;
             done = true;
         }
-        _hot[slot].time = time;
+        TimeOf(slot) = time;
     }
     if (!done) {
         time = std::max(time, 0.0f);

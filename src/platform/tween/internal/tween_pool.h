@@ -3,13 +3,19 @@
 // callbacks' storage and its driver box across uses, so that a warm pool makes tweens without
 // touching the heap (callbacks whose captures outgrow std::function's buffer excepted).
 //
-// Layout: the per-step data of every slot sits in one contiguous array (`Hot`, 32 bytes), read
-// by the step loop; everything else sits in records of stable address (callbacks and drivers may
-// run while new tweens are made). Two kinds of tween take an inline path in the step loop while
-// they play a single loop with no update callback outside a sequence: plain float tweens with a
-// quadratic curve (Linear, InQuad, OutQuad), and driven tweens whose driver has an inline form
-// (the transform, colour and opacity shortcuts), whose values sit in `Inline` records of 64
-// bytes beside the records. All others take the general path.
+// Layout: the step loop walks a list of running slots in creation order; each entry carries the
+// path its tween took the last time the loop saw it, so that the loop reads one record for each
+// tween it can step by itself. Two kinds take such an inline path while they play a single loop
+// with no update callback outside a sequence: plain float tweens with a quadratic curve (Linear,
+// InQuad, OutQuad), whose per-step data sits in one array of `Hot` records (32 bytes), and driven
+// tweens whose driver has an inline form (the transform, colour and opacity shortcuts), whose
+// clock, curve and values sit in `Inline` records of one cache line. Everything else (callbacks,
+// drivers, settings) sits in records of stable address, read only off the inline path, since
+// callbacks and drivers may run while new tweens are made.
+//
+// The inline path checks that a driven tween's object is alive only after some object has been
+// destroyed since it last looked (`detail::s_destroyedObjects`): until then every object it saw
+// alive still is.
 //
 // Targets: each slot with a target is on a ring of the slots of that target, and an index finds
 // a target's ring, so that killing by target and IsTweening cost what that target's own tweens
@@ -42,33 +48,41 @@ inline constexpr std::uint32_t kMovedAway = 0;
 
 enum class Kind : std::uint8_t { Empty, DirectFloat, Driver, Sequence };
 
+// The way the step loop takes a tween; kept in the top bits of its running-list entry.
+enum class Path : std::uint8_t { General, Float, Driven };
+inline constexpr int kPathShift = 30;
+inline constexpr std::uint32_t kSlotMask = (1u << kPathShift) - 1;
+
 struct Hot {
-    float time = 0;  // seconds played past the delay, across loops; negative during the delay
-    // 1 / duration for a tween on the inline path, NaN for every other one: the one test
-    // `time * fastInverse < 1` then picks the inline path and sees that the tween is not ending.
+    // Seconds played past the delay, across loops; negative during the delay. Inline::time holds
+    // it instead while the tween is on the driven path.
+    float time = 0;
+    // 1 / duration for a plain float tween on the inline path, NaN for every other one: the one
+    // test `time * fastInverse < 1` then both confirms the path and sees that the tween is not ending.
     float fastInverse = std::numeric_limits<float>::quiet_NaN();
     float start = 0;  // plain float tweens: start value and change
     float change = 0;
-    // Inline path: the curve is t * (a + b * t), so Linear, InQuad and OutQuad need no branch.
-    // Plain floats hold a and b times the change (the value is start + t * (curveA + curveB * t));
-    // driven tweens hold a and b.
+    // The value is start + t * (curveA + curveB * t): Linear, InQuad and OutQuad with no branch,
+    // times the change.
     float curveA = 0;
     float curveB = 0;
     float* direct = nullptr;  // plain float tweens: the value written; null for all others
 };
 static_assert(sizeof(Hot) == 32, "the step loop reads Hot records back to back");
 
-// A driven tween's inline form, valid once it has started (`Record::inlined`).
-struct Inline {
-    HandleBase target;  // the object written: alive while this reads it
-    // The same object, read beside the handle rather than through it, so that the step loop can
-    // reach it while it checks the handle.
-    Object* object = nullptr;
+// Everything a driven tween's step on the inline path reads, valid once it has started
+// (`Record::inlined`).
+struct alignas(64) Inline {
+    float time = 0;                                               // Hot::time, while the tween is on this path
+    float fastInverse = std::numeric_limits<float>::quiet_NaN();  // as Hot's, for this path
+    // The curve as t * (curveA + curveB * t); curveA NaN: the record's ease.
+    float curveA = 0;
+    float curveB = 0;
+    Object* object = nullptr;  // the object written (Record::inlineTarget watches it)
     InlineWriter write = nullptr;
     InlineValues values;
-    bool quadratic = false;  // the curve is Hot's curveA and curveB; else the record's ease
 };
-static_assert(sizeof(Inline) <= 64, "the step loop reads Inline records back to back");
+static_assert(sizeof(Inline) == 64, "one cache line per driven tween on the inline path");
 
 // A slot's place on the ring of its target's slots.
 struct TargetLink {
@@ -87,6 +101,7 @@ struct Record {
     bool passDone = false;           // in a sequence: reached its end in the current forward pass
     bool completing = false;         // inside Complete: a second Complete from a callback does nothing
     bool inlined = false;            // started driven tween whose Inline record is filled
+    Path path = Path::General;       // the inline path it is on, if any
     std::uint32_t callbackSets = 0;  // counts SetCallback calls, to tell a replaced callback
     Kind kind = Kind::Empty;
     LoopType loopType = LoopType::Restart;
@@ -102,6 +117,7 @@ struct Record {
     std::uint32_t parent = kNoSlot;    // the sequence that drives this slot
     std::uint32_t sequence = kNoSlot;  // index of this sequence's timeline
     HandleBase target;
+    HandleBase inlineTarget;  // the object an inlined driver writes
     std::function<void()> onStart, onUpdate, onComplete;
     DriverBox driver;
 };
@@ -178,7 +194,7 @@ private:
 
     Record& Rec(std::uint32_t slot) { return _chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
     const Record& Rec(std::uint32_t slot) const { return _chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
-    tween_detail::Inline& InlineOf(std::uint32_t slot) { return _inlines[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
+    tween_detail::Inline& InlineOf(std::uint32_t slot) { return _inline[slot]; }
     bool Same(std::uint32_t slot, std::uint32_t generation) const {
         const Record& r = Rec(slot);
         return r.alive && r.generation == generation;
@@ -186,7 +202,17 @@ private:
 
     std::uint32_t Allocate(tween_detail::Kind kind, float duration);
     void SetDuration(std::uint32_t slot, float duration);
+    // Puts a tween on the inline path it can take now, or off it.
     void RefreshFast(std::uint32_t slot);
+    // The clock of a tween (Hot::time), wherever its path keeps it.
+    float& TimeOf(std::uint32_t slot) {
+        return Rec(slot).path == tween_detail::Path::Driven ? InlineOf(slot).time : _hot[slot].time;
+    }
+    float TimeOf(std::uint32_t slot) const { return const_cast<TweenPool*>(this)->TimeOf(slot); }
+    // A running-list entry: the slot and its path.
+    std::uint32_t Entry(std::uint32_t slot) const {
+        return slot | static_cast<std::uint32_t>(Rec(slot).path) << tween_detail::kPathShift;
+    }
     void Link(std::uint32_t slot, const Object* target);  // onto the target's ring
     void Unlink(std::uint32_t slot);
     void Detach(std::uint32_t slot);  // takes a slot out of its running list
@@ -219,15 +245,18 @@ private:
     void Rewind(std::uint32_t slot);
 
     std::vector<tween_detail::Hot> _hot;
+    std::vector<tween_detail::Inline> _inline;     // by slot
     std::vector<tween_detail::TargetLink> _links;  // by slot
     tween_detail::TargetIndex _byTarget;           // target -> a slot on its ring
     // Slots (and generations) to kill by target, taken before the first kill; nested kills from
     // callbacks add theirs above and take them off again.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _killing;
     std::vector<std::unique_ptr<Record[]>> _chunks;
-    std::vector<std::unique_ptr<tween_detail::Inline[]>> _inlines;  // beside the chunks of records
     std::vector<std::uint32_t> _free;
-    std::vector<std::uint32_t> _running[2];  // by update type, in creation order
+    std::vector<std::uint32_t> _running[2];  // entries by update type, in creation order
+    // Per update type: s_destroyedObjects when every driven tween on the inline path of that
+    // type was last seen with its object alive.
+    std::uint64_t _checkedAt[2] = {~0ull, ~0ull};
     bool _dirty[2] = {false, false};
     bool _advancing[2] = {false, false};
     std::deque<tween_detail::SequenceData> _sequences;
