@@ -204,6 +204,13 @@ struct Quaternion {
     constexpr bool operator==(const Quaternion&) const = default;
 };
 
+// Inline: the step loops that write rotations (tweens, the physics) call it for every write.
+inline Quaternion Quaternion::Normalize(Quaternion q) {
+    const float m = std::sqrt(Dot(q, q));
+    if (m < 1e-12f) return identity();
+    return {q.x / m, q.y / m, q.z / m, q.w / m};
+}
+
 // Column-major 4x4 matrix acting on column vectors.
 struct Matrix4x4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};

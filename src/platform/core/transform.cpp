@@ -44,11 +44,6 @@ Matrix4x4 InverseAffine(const Matrix4x4& m) {
 
 }  // namespace
 
-void Transform::MarkDirty(std::uint8_t own, std::uint8_t below) {
-    _dirty |= own;
-    for (Transform* c : _children) c->MarkSubtree(below);
-}
-
 void Transform::MarkSubtree(std::uint8_t flags) {
     if ((_dirty & flags) == flags) return;  // the subtree has them already
     _dirty |= flags;
@@ -115,29 +110,9 @@ void Transform::SetPosition(Vector3 world) {
     _dirty &= ~kPosition;
 }
 
-void Transform::SetRotation(Quaternion world) {
-    SetLocalRotation(_parent ? Quaternion::Inverse(_parent->rotation()) * world : world);
-}
-
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion r) {
     SetRotation(r);
     SetPosition(p);
-}
-
-void Transform::SetLocalPosition(Vector3 p) {
-    _localPosition = p;
-    MarkDirty(kPosition | kMatrix, kPosition | kMatrix);
-}
-
-void Transform::SetLocalRotation(Quaternion q) {
-    _localRotation = q.normalized();
-    // The object's own position does not depend on its rotation; its children's does.
-    MarkDirty(kRotation | kMatrix, kAll);
-}
-
-void Transform::SetLocalScale(Vector3 s) {
-    _localScale = s;
-    MarkDirty(kRotation | kMatrix, kAll);
 }
 
 void Transform::Translate(Vector3 delta, Space space) {

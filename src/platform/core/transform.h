@@ -29,7 +29,11 @@ public:
     Vector3 position() const;
     void SetPosition(Vector3 world);
     Quaternion rotation() const;
-    void SetRotation(Quaternion world);
+    // Inline with SetLocalRotation and the local setters, so that a step loop's value reaches the
+    // fields without a trip through the stack.
+    void SetRotation(Quaternion world) {
+        SetLocalRotation(_parent ? Quaternion::Inverse(_parent->rotation()) * world : world);
+    }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
     void SetPositionAndRotation(Vector3 position, Quaternion rotation);
@@ -37,13 +41,23 @@ public:
     Vector3 lossyScale() const;
 
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p);
+    void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        MarkDirty(kPosition | kMatrix, kPosition | kMatrix);
+    }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q);
+    void SetLocalRotation(Quaternion q) {
+        _localRotation = q.normalized();
+        // The object's own position does not depend on its rotation; its children's does.
+        MarkDirty(kRotation | kMatrix, kAll);
+    }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s);
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        MarkDirty(kRotation | kMatrix, kAll);
+    }
 
     Vector3 forward() const { return rotation() * Vector3::forward(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
@@ -93,7 +107,10 @@ private:
     };
     // Sets `own` on this transform and `below` on every descendant. A flag set on a transform is
     // set on all its descendants too, so the walk stops where the flags are already there.
-    void MarkDirty(std::uint8_t own, std::uint8_t below);
+    void MarkDirty(std::uint8_t own, std::uint8_t below) {
+        _dirty |= own;
+        for (Transform* c : _children) c->MarkSubtree(below);
+    }
     void MarkSubtree(std::uint8_t flags);
     void RefreshPosition() const;
     void RefreshRotation() const;
