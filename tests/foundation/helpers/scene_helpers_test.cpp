@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "expect_near.h"
 #include "foundation/helpers/helper_functions.h"
 #include "platform/animation/animator_controller.h"
 
 using namespace engine;
+using testing_support::ExpectNear;
 using Utility::AnimatorExtansion;
 using Utility::HelperFunctions;
 
@@ -34,11 +36,8 @@ struct Loose : Object {
     const std::string& Name() const override { return name; }
 };
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+// Vectors of these tests agree to within this.
+constexpr float kSceneTolerance = 1e-3f;
 
 class SceneHelpersTest : public testing_support::EngineTest {
 protected:
@@ -372,9 +371,9 @@ TEST_F(SceneHelpersTest, BreatheScalesOutWithInOutSineAndBack) {
         // InOutSine at a quarter of the way: (1 - cos(pi / 4)) / 2 of the change.
         EXPECT_NEAR(target.localScale().x, 1 + (1 - std::cos(Mathf::PI / 4)) / 2, 1e-3f) << c.what;
         Seconds(0.5f - kStep);
-        ExpectNear(target.localScale(), {2, 2, 2});
+        ExpectNear(target.localScale(), {2, 2, 2}, kSceneTolerance);
         Seconds(0.5f + kStep);
-        ExpectNear(target.localScale(), c.restingScale);
+        ExpectNear(target.localScale(), c.restingScale, kSceneTolerance);
     }
 }
 
@@ -393,8 +392,8 @@ TEST_F(SceneHelpersTest, ScalePopGrowsShakesJumpsAndRestoresTheScale) {
     Seconds(0.375f);
     EXPECT_GT(go.transform().position().y, 0.5f) << "in the air";
     Seconds(1);
-    ExpectNear(go.transform().localScale(), {2, 2, 2});
-    ExpectNear(go.transform().position(), {1, 0, 3});
+    ExpectNear(go.transform().localScale(), {2, 2, 2}, kSceneTolerance);
+    ExpectNear(go.transform().position(), {1, 0, 3}, kSceneTolerance);
 }
 
 TEST_F(SceneHelpersTest, TweenedObjectsMayGoMidTween) {

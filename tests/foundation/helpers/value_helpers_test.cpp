@@ -13,20 +13,19 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "expect_near.h"
 #include "foundation/helpers/helper_functions.h"
 #include "platform/core/random.h"
 
 using namespace engine;
+using testing_support::ExpectNear;
 using Utility::HelperFunctions;
 using Strings = std::vector<std::string>;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+// Vectors of these tests agree to within this.
+constexpr float kValueTolerance = 1e-4f;
 
 // Random picks queue the draws they are to see (Random::QueueIntDraws, QueueFloatDraws).
 class ValueHelpersTest : public testing_support::EngineTest {};
@@ -159,7 +158,8 @@ TEST_F(ValueHelpersTest, Solve3x3EquationFindsThePointOnThreePlanes) {
         // x + y + z = 6, 2y + 5z = -4, 2x + 5y - z = 27
         {{1, 1, 1, -6}, {0, 2, 5, 4}, {2, 5, -1, -27}, {5, 3, -2}},
     };
-    for (const auto& c : cases) ExpectNear(HelperFunctions::Solve3x3Equation(c.first, c.second, c.third), c.expected);
+    for (const auto& c : cases)
+        ExpectNear(HelperFunctions::Solve3x3Equation(c.first, c.second, c.third), c.expected, kValueTolerance);
 
     const Vector3 singular = HelperFunctions::Solve3x3Equation({1, 1, 1, -1}, {2, 2, 2, -2}, {0, 0, 1, 0});
     EXPECT_FALSE(std::isfinite(singular.x) && std::isfinite(singular.y) && std::isfinite(singular.z));
@@ -172,17 +172,17 @@ TEST_F(ValueHelpersTest, DecomposingAPlacementMatrixGivesBackItsParts) {
     const Quaternion rotation = Quaternion::Euler(10, 20, 30);
     const Matrix4x4 matrix = Matrix4x4::TRS(position, rotation, scale);
     const Utility::DecomposedMatrix parts = HelperFunctions::DecomposeMatrix(matrix);
-    ExpectNear(parts.localPosition, position);
+    ExpectNear(parts.localPosition, position, kValueTolerance);
     EXPECT_TRUE(Approximately(parts.localRotation, rotation)) << parts.localRotation;
-    ExpectNear(parts.localScale, scale);
+    ExpectNear(parts.localScale, scale, kValueTolerance);
 
     GameObject& parent = Engine().CreateObject("Parent");
     parent.transform().SetPosition({10, 0, 0});
     GameObject& child = Engine().CreateObject("Child", &parent.transform());
     HelperFunctions::SetTransformFromMatrix(child.transform(), matrix);
-    ExpectNear(child.transform().localPosition(), position);
+    ExpectNear(child.transform().localPosition(), position, kValueTolerance);
     EXPECT_TRUE(Approximately(child.transform().localRotation(), rotation));
-    ExpectNear(child.transform().localScale(), scale);
+    ExpectNear(child.transform().localScale(), scale, kValueTolerance);
 
     Matrix4x4 projective;
     projective(0, 0) = 3;
