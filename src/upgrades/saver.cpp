@@ -72,6 +72,7 @@ void Saver::OnApplicationQuit() { SaveList(); }
 
 void Saver::LoadList() {
     const std::string path = SavePath();
+    engine::Files::RemoveStaleTemporaries(path);  // what a write killed before its rename left
     if (!engine::Files::Exists(path)) return;
     std::string problem;
     std::vector<bool> flags;

@@ -7,7 +7,7 @@
 // that the saved list covers is switched on or off as saved; objects beyond its end keep their
 // editor state. No file restores nothing. A file that cannot be read, is not JSON or is not of
 // that shape is reported in one line naming it, kept aside as "Save.json.corrupt" and nothing is
-// restored.
+// restored. Temporary files that saves killed before their rename left beside it are removed.
 //
 // Written whole and atomically (a temporary file renamed over the old one) on a pause, on quit,
 // at each of the key-value store's save points (just before the store writes) and whenever a

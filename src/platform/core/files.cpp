@@ -1,6 +1,7 @@
 #include "platform/core/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,30 @@ int MakeTemporary(std::string& pattern) {
         return -1;
     }
     return ::mkostemp(pattern.data(), O_CLOEXEC);
+}
+
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr std::size_t kTemporaryTail = 6;  // the characters mkostemp fills in
+
+// Makes the temporary file of a write and locks it for the write's life, so that a start
+// clearing what killed writes left (RemoveStaleTemporaries) leaves it alone. A clearing that took
+// the file between its making and its locking has unlinked it: then it is made anew.
+int MakeLockedTemporary(const std::string& path, std::string& temp) {
+    for (;;) {
+        temp = path + std::string(kTemporaryInfix) + std::string(kTemporaryTail, 'X');
+        const int fd = MakeTemporary(temp);
+        if (fd < 0) return fd;
+        if (::flock(fd, LOCK_EX) != 0) {
+            const int lockErrno = errno;
+            ::unlink(temp.c_str());
+            ::close(fd);
+            errno = lockErrno;
+            return -1;
+        }
+        struct stat made {};
+        if (::fstat(fd, &made) != 0 || made.st_nlink > 0) return fd;
+        ::close(fd);
+    }
 }
 
 // Writes some of the bytes, or fails as injected: a full disk takes the file but none of its bytes.
@@ -73,8 +98,8 @@ std::optional<std::string> ReadAllText(const std::string& path) {
 }
 
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view text) {
-    std::string temp = path + ".tmp-XXXXXX";
-    const int fd = MakeTemporary(temp);
+    std::string temp;
+    const int fd = MakeLockedTemporary(path, temp);
     if (fd < 0) return std::string(std::strerror(errno));
     ::fchmod(fd, 0644);  // mkostemp makes it private to the owner; the file it replaces was not
     const char* data = text.data();
@@ -106,6 +131,25 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::string_view
         ::close(dfd);
     }
     return std::nullopt;
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+    const fs::path file(path);
+    const std::string prefix = file.filename().string() + std::string(kTemporaryInfix);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + kTemporaryTail || !name.starts_with(prefix)) continue;
+        if (!entry.is_regular_file(ec)) continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        // A write under way holds its lock; a killed one's lock went with its process.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(entry.path().c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 bool WriteAllText(const std::string& path, std::string_view text) {

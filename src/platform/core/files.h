@@ -19,8 +19,12 @@ std::optional<std::string> ReadAllText(const std::string& path);
 // Replaces the file atomically: a temporary file beside it is written, flushed to disk and
 // renamed over the old one, so a crash leaves either the old or the new contents. Each write has
 // a temporary of its own (path + ".tmp-" and six characters), so two processes saving one file
-// never write into each other's temporary. Nothing when written, else the reason it was not.
+// never write into each other's temporary; it is locked while the write lasts. Nothing when
+// written, else the reason it was not.
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view text);
+// Removes the temporary files that writes of the file at `path` killed before their rename left
+// beside it; a write under way in another process keeps its own. The number removed.
+int RemoveStaleTemporaries(const std::string& path);
 // ReplaceFile, with the reason logged: false (and one error line) when it could not be written.
 bool WriteAllText(const std::string& path, std::string_view text);
 // What stands at the path when it is neither free nor a plain file: "a folder", "a pipe", "a

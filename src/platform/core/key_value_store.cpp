@@ -26,6 +26,8 @@ void KeyValueStore::Load() {
         _saveFailureLogged = true;
         return;
     }
+    // What a write killed before its rename left must not pile up, start after start.
+    Files::RemoveStaleTemporaries(_path);
     if (!Files::Exists(_path)) return;
     const auto text = Files::ReadAllText(_path);
     store_file::ReadResult read;

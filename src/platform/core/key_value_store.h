@@ -16,6 +16,7 @@ public:
     // number beyond 32 bits, a number beyond the float range) is left out with a warning naming
     // its key, which then reads its default. Anything but a plain file at the path (a folder, a
     // pipe, a link) is reported and left alone: the store starts empty and does not save over it.
+    // Temporary files that saves killed before their rename left beside the file are removed.
     explicit KeyValueStore(std::string filePath);
 
     // A key holds one value of one kind; reading it as another kind gives the default.

@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <functional>
@@ -103,10 +106,32 @@ TEST_F(StoreTest, ASaveReplacesTheFileWholeAndLeavesNoTemporary) {
     auto text = Files::ReadAllText(StorePath());
     ASSERT_TRUE(text);
     EXPECT_NE(text->find("\"A\": 2"), std::string::npos);
-    // A temporary left behind by a crash mid-save does not disturb the next start.
+    // A temporary left behind by a crash mid-save does not disturb the next start, which clears it.
     ASSERT_TRUE(Files::WriteAllText(StorePath() + ".tmp-Ab12Cd", "{ torn"));
     RestartEngine();
     EXPECT_EQ(Engine().store().GetInt("A"), 2);
+    EXPECT_FALSE(Files::Exists(StorePath() + ".tmp-Ab12Cd"));
+}
+
+TEST_F(StoreTest, ClearingKilledWritesLeavesAWriteUnderWayAndOtherFilesAlone) {
+    const std::string killed = StorePath() + ".tmp-Ab12Cd";
+    const std::string underWay = StorePath() + ".tmp-Zz99Yy";
+    const std::vector<std::string> others = {StorePath() + ".tmp-toolong", DataPath() + "/Save.json.tmp-Ab12Cd",
+                                             StorePath() + ".corrupt"};
+    for (const std::string& path : others) ASSERT_TRUE(Files::WriteAllText(path, "x"));
+    ASSERT_TRUE(Files::WriteAllText(killed, "{ torn"));
+    ASSERT_TRUE(Files::WriteAllText(underWay, "{ half"));
+    // Another process writing holds its temporary's lock.
+    const int writer = ::open(underWay.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+    EXPECT_EQ(Files::RemoveStaleTemporaries(StorePath()), 1);
+    EXPECT_FALSE(Files::Exists(killed));
+    EXPECT_TRUE(Files::Exists(underWay));
+    for (const std::string& path : others) EXPECT_TRUE(Files::Exists(path)) << path;
+    ::close(writer);
+    EXPECT_EQ(Files::RemoveStaleTemporaries(StorePath()), 1);
+    EXPECT_FALSE(Files::Exists(underWay));
 }
 
 TEST_F(StoreTest, ACorruptFileIsReportedKeptAsideAndTheGameStartsFromDefaults) {
