@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,7 @@ KillRunResult RunKillTest(const KillRunOptions& options) {
 
     const std::string when = "the last run";
     const double unpaid = watch.Unpaid();
+    const SavedProgress saved = watch.progress();
     const pid_t pid = Start(options, options.seed, options.finalSeconds, reportPath, logPath);
     int raw = 0;
     if (pid < 0 || ::waitpid(pid, &raw, 0) != pid) {
@@ -173,6 +175,15 @@ KillRunResult RunKillTest(const KillRunOptions& options) {
         if (spent > unpaid + static_cast<double>(prices.size()))
             problem(when, "it spent " + std::to_string(spent) + " where the panels asked for " +
                               std::to_string(unpaid) + " at its start");
+        // It resumed where the files left off: the balance it started from (what the money check
+        // measures the run against) is the one on disk.
+        const double started = report.value("balance", 0.0) - report.value("money_earned", 0.0) + spent;
+        if (std::abs(started - saved.balance) > 1 + 1e-6 * saved.balance)
+            problem(when, "it started from a balance of " + std::to_string(started) + " where the store held " +
+                              std::to_string(saved.balance));
+        if (report.contains("tutorial_step") && report.value("tutorial_step", 0) < saved.tutorialStep)
+            problem(when, "it ended at tutorial step " + std::to_string(report.value("tutorial_step", 0)) +
+                              " where the store held " + std::to_string(saved.tutorialStep));
         const bool ended = report.value("state", "") == "LEVELCOMPLETE" || report.value("levels_completed", 0) > 0;
         if (options.reachEnd && !ended) problem(when, "it did not reach the level's end: " + report.dump());
         std::printf("kill test: the last run ended in %s after %.0f game seconds, balance %.0f, spent %.0f\n",
