@@ -54,8 +54,11 @@ TEST_F(SaverTest, AMissingFileRestoresNothing) {
 
 TEST_F(SaverTest, EachCoveredObjectIsSwitchedAsSavedAndTheRestKeepsItsPlacedState) {
     WriteSave(R"({"SavedObjectStatus":[false,true]})");
+    // A save killed before its rename left its temporary: the load clears it.
+    std::ofstream(Path() + ".tmp-Ab12Cd") << R"({"SavedObjectStatus":[tr)";
     MakeLevel();
     EXPECT_EQ(States(), (std::vector<bool>{false, true, true}));
+    EXPECT_FALSE(engine::Files::Exists(Path() + ".tmp-Ab12Cd"));
 }
 
 TEST_F(SaverTest, ABrokenFileIsReportedInOneLineKeptAsideAndTheLevelStartsAsPlaced) {
