@@ -76,6 +76,28 @@ std::string Status(int raw) {
     return "exited with status " + std::to_string(WEXITSTATUS(raw));
 }
 
+// Wall seconds from a start to the first save of a new player, on a scratch folder; the time
+// waited when there is none within a minute.
+double StartUpSeconds(const KillRunOptions& options) {
+    KillRunOptions scratch = options;
+    scratch.dataFolder = options.dataFolder + ".start-up";
+    std::error_code ec;
+    fs::remove_all(scratch.dataFolder, ec);
+    fs::create_directories(scratch.dataFolder, ec);
+    const pid_t pid = Start(scratch, options.seed, 1.0e5, "", "/dev/null");
+    const auto started = Clock::now();
+    auto waited = [&] { return std::chrono::duration<double>(Clock::now() - started).count(); };
+    while (pid >= 0 && waited() < 60 && !fs::exists(scratch.dataFolder + "/prefs.json", ec))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const double seconds = waited();
+    if (pid >= 0) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
+    fs::remove_all(scratch.dataFolder, ec);
+    return seconds;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, float>> PanelPrices(const std::string& level) {
@@ -116,9 +138,13 @@ KillRunResult RunKillTest(const KillRunOptions& options) {
     const auto prices = PanelPrices(options.level);
     DataFolderWatch watch(options.dataFolder, {prices.begin(), prices.end()});
     std::mt19937 random(options.seed);
-    std::uniform_real_distribution<double> runLength(options.shortestRun, options.longestRun);
-    std::printf("kill test: level %s, %d kills, seed %u, %zu purchase panels, data folder %s\n", options.level.c_str(),
-                options.kills, options.seed, prices.size(), options.dataFolder.c_str());
+    const double startUp = StartUpSeconds(options);
+    std::uniform_real_distribution<double> runLength(options.shortestRun, startUp + options.longestRun);
+    std::printf(
+        "kill test: level %s, %d kills, seed %u, %zu purchase panels, data folder %s; the first save comes "
+        "%.3f s after a start; kills from %.3f s to %.3f s after one\n",
+        options.level.c_str(), options.kills, options.seed, prices.size(), options.dataFolder.c_str(), startUp,
+        options.shortestRun, startUp + options.longestRun);
 
     for (int k = 1; k <= options.kills; ++k) {
         const std::string when = "kill " + std::to_string(k);

@@ -17,7 +17,10 @@ struct KillRunOptions {
     std::string dataFolder;  // made afresh: a new player
     int kills = 20;
     std::uint32_t seed = 1;
-    double shortestRun = 0.02;  // wall seconds from a start to its kill, drawn evenly between these
+    // Wall seconds from a start to its kill, drawn evenly from `shortestRun` to the start-up time
+    // (until the first save of a new player, measured once on a folder of its own) plus
+    // `longestRun`, so that a slower build plays as long between kills.
+    double shortestRun = 0.02;
     double longestRun = 1.5;
     // Game seconds of the last run; with `reachEnd`, the most it may take to reach the end.
     double finalSeconds = 60;

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
     app.add_option("--shortest", options.shortestRun, "Fewest wall seconds from a start to its kill")
         ->check(CLI::Range(0.0, 600.0))
         ->capture_default_str();
-    app.add_option("--longest", options.longestRun, "Most wall seconds from a start to its kill")
+    app.add_option("--longest", options.longestRun,
+                   "Most wall seconds from a start to its kill, beyond the start-up time (measured)")
         ->check(CLI::Range(0.001, 600.0))
         ->capture_default_str();
     app.add_option("--final-seconds", options.finalSeconds,
