@@ -56,21 +56,16 @@ std::string SavedProgress::Describe() const {
 DataFolderWatch::DataFolderWatch(std::string folder, std::map<std::string, float> panelPrices)
     : _folder(std::move(folder)), _panelPrices(std::move(panelPrices)) {}
 
-std::vector<std::string> DataFolderWatch::Look() {
-    std::vector<std::string> problems;
-    bool storeChanged = false;
-    LookAtStore(problems, storeChanged);
-    LookAtSave(problems);
-    LookAtTemporaries(problems, storeChanged, false);
-    return problems;
-}
+std::vector<std::string> DataFolderWatch::Look() { return LookAt(false); }
 
-std::vector<std::string> DataFolderWatch::LookAfterQuit() {
+std::vector<std::string> DataFolderWatch::LookAfterQuit() { return LookAt(true); }
+
+std::vector<std::string> DataFolderWatch::LookAt(bool quit) {
     std::vector<std::string> problems;
     bool storeChanged = false;
     LookAtStore(problems, storeChanged);
     LookAtSave(problems);
-    LookAtTemporaries(problems, storeChanged, true);
+    LookAtTemporaries(problems, storeChanged, quit);
     return problems;
 }
 

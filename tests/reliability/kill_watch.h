@@ -50,6 +50,7 @@ private:
         std::optional<std::string> text;  // nothing: no file
     };
 
+    std::vector<std::string> LookAt(bool quit);
     void LookAtStore(std::vector<std::string>& problems, bool& storeChanged);
     void LookAtSave(std::vector<std::string>& problems);
     void LookAtTemporaries(std::vector<std::string>& problems, bool storeChanged, bool quit);
