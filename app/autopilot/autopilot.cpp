@@ -20,8 +20,13 @@ constexpr int kStuckFrames = 60;        // walking this long without getting 0.5
 constexpr int kGiveUpFrames = 60 * 15;  // a goal not reached or done in this long is given up
 constexpr int kAvoidFrames = 60 * 10;   // and not chosen again for this long
 constexpr int kWaitFrames = 30;
-constexpr int kBatch = 4;           // clothing worth a trip to the machine's output
-constexpr int kCashWorthATrip = 9;  // bills worth leaving other work for
+constexpr int kBatch = 4;                  // clothing worth a trip to the machine's output
+constexpr int kCashWorthATrip = 9;         // bills worth leaving other work for
+constexpr int kPanelStallFrames = 60 * 3;  // standing on a panel this long with no price coming off
+constexpr int kStepOffFrames = 60 * 2;     // is a step off it for this long, and then back on
+constexpr int kAfterHireFrames = 60 * 3;   // a hiring point is left alone this long after a hire
+constexpr int kTapFrames = 2;              // frames a tap takes to land: down, then up
+constexpr float kArrowReach = 3;           // metres: a panel this near an arrow is what it points at
 
 float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
 
@@ -31,6 +36,8 @@ Vector2 PlaceOf(const Sight::Loose& l) { return l.at; }
 Vector2 PlaceOf(const Sight::Machine& m) { return m.zone; }
 Vector2 PlaceOf(const Sight::Counter& c) { return c.zone; }
 Vector2 PlaceOf(const Sight::Pile& p) { return p.zone; }
+Vector2 PlaceOf(const Sight::HiringPoint& p) { return p.zone; }
+Vector2 PlaceOf(Vector2 p) { return p; }
 
 template <class List, class Key>
 auto Nearest(const List& list, Vector2 from, Key usable) -> decltype(&*list.begin()) {
@@ -75,6 +82,12 @@ const char* Autopilot::activity() const {
             return "selling";
         case Task::CollectCash:
             return "collecting cash";
+        case Task::Buy:
+            return "buying";
+        case Task::Hire:
+            return "hiring";
+        case Task::Finish:
+            return "finishing the level";
         case Task::Wait:
             return "waiting";
     }
@@ -103,18 +116,48 @@ void Autopilot::Screens() {
 }
 
 void Autopilot::Play() {
-    if (!_sight.playing) {
+    // An advertisement on the screen, or the joystick gone while the camera shows the way: the
+    // thumb rests until the game answers again.
+    if (!_sight.playing || _sight.advertisement || !_sight.joystick) {
         Release();
+        return;
+    }
+    // A tap lands over the next two frames; the thumb stays off the screen meanwhile.
+    if (_tapFrames > 0) {
+        --_tapFrames;
         return;
     }
     std::erase_if(_avoid, [this](const auto& entry) { return entry.second <= _frame; });
     ++_goalFrames;
-    if (_goal.task != Task::None && _goalFrames > kGiveUpFrames) {
-        _avoid.emplace_back(_goal.id, _frame + kAvoidFrames);
-        _goal = {};
+    if (_goal.task != Task::None && _goalFrames > kGiveUpFrames) GiveUp(kAvoidFrames);
+    if (_goal.task == Task::Buy) {
+        // A panel that takes nothing while stood on wants to be stepped on again.
+        const Sight::Panel* panel = FindPanel(_goal.id);
+        if (panel && panel->price < _panelPrice) {
+            _panelPrice = panel->price;
+            _panelFrame = _frame;
+        }
+        if (Distance(_sight.character, _goal.at) > _goal.within) _panelFrame = _frame;
+        if (_frame - _panelFrame > kPanelStallFrames) GiveUp(kStepOffFrames);
     }
     if (_goal.task == Task::None || Done()) Choose();
     Steer();
+    if (_goal.task == Task::Hire) HireWhenThere();
+}
+
+void Autopilot::GiveUp(int frames) {
+    _avoid.emplace_back(_goal.id, _frame + frames);
+    _goal = {};
+    Release();
+}
+
+void Autopilot::HireWhenThere() {
+    if (_pressed || !_sight.hireButton || Distance(_sight.character, _goal.at) > _goal.within) return;
+    _engine.input().Tap(*_sight.hireButton);
+    ++_taps;
+    _tapFrames = kTapFrames;
+    _sight.hireButton.reset();  // it goes once the tap lands; the next look tells
+    GiveUp(kAfterHireFrames);
 }
 
 bool Autopilot::Avoided(std::uint64_t id) const {
@@ -144,6 +187,17 @@ const Sight::Machine* Autopilot::FindMachine(std::uint64_t id) const {
     for (const Sight::Machine& machine : _sight.machines)
         if (machine.id == id) return &machine;
     return nullptr;
+}
+
+const Sight::Panel* Autopilot::FindPanel(std::uint64_t id) const {
+    for (const Sight::Panel& panel : _sight.panels)
+        if (panel.id == id) return &panel;
+    return nullptr;
+}
+
+bool Autopilot::Arrowed(Vector2 place) const {
+    return std::any_of(_sight.arrows.begin(), _sight.arrows.end(),
+                       [place](Vector2 arrow) { return Distance(arrow, place) <= kArrowReach; });
 }
 
 bool Autopilot::Done() const {
@@ -185,24 +239,67 @@ bool Autopilot::Done() const {
                 if (pile.id == _goal.id) return pile.bills == 0;
             return true;
         }
+        case Task::Buy: {
+            const Sight::Panel* panel = FindPanel(_goal.id);
+            return !panel || !_sight.balance || *_sight.balance <= 0;
+        }
+        case Task::Hire:
+            return std::none_of(_sight.hiringPoints.begin(), _sight.hiringPoints.end(),
+                                [this](const Sight::HiringPoint& p) { return p.id == _goal.id && p.forHire; });
+        case Task::Finish:
+            return _sight.finishes.empty();
         case Task::Wait:
             return _goalFrames >= kWaitFrames;
     }
     return true;
 }
 
+void Autopilot::SetGoal(Task task, std::uint64_t id, int index, Vector2 at, float within) {
+    if (task != _goal.task || id != _goal.id) {
+        _goalFrames = 0;
+        _plannedFrame = -1;
+        _stuck = 0;
+    }
+    _goal = {task, id, index, at, within};
+}
+
+bool Autopilot::ChooseUnlock() {
+    const Sight& s = _sight;
+    const Vector2 at = s.character;
+    // A hire costs a tap and an advertisement: a worker for hire is taken first.
+    if (const auto* point =
+            Nearest(s.hiringPoints, at, [&](const Sight::HiringPoint& p) { return p.forHire && !Avoided(p.id); })) {
+        SetGoal(Task::Hire, point->id, 0, point->zone, 0.5f);
+        return true;
+    }
+    // The panels the balance pays for: the one under the tutorial's arrow, else the nearest.
+    const Sight::Panel* best = nullptr;
+    for (const Sight::Panel& panel : s.panels) {
+        if (!s.balance || panel.price > *s.balance || Avoided(panel.id)) continue;
+        if (!best || (Arrowed(panel.zone) && !Arrowed(best->zone)) ||
+            (Arrowed(panel.zone) == Arrowed(best->zone) && Distance(at, panel.zone) < Distance(at, best->zone)))
+            best = &panel;
+    }
+    if (best) {
+        if (best->id != _goal.id) {
+            _panelPrice = best->price;
+            _panelFrame = _frame;
+        }
+        SetGoal(Task::Buy, best->id, 0, best->zone, 0.4f);
+        return true;
+    }
+    if (const auto* finish = Nearest(s.finishes, at, [](Vector2) { return true; })) {
+        SetGoal(Task::Finish, 0, 0, *finish, 0.2f);
+        return true;
+    }
+    return false;
+}
+
 void Autopilot::Choose() {
     const Sight& s = _sight;
     const Vector2 at = s.character;
-    const Task before = _goal.task;
-    const std::uint64_t beforeId = _goal.id;
-    auto set = [&](Task task, std::uint64_t id, int index, Vector2 where, float within) {
-        _goal = {task, id, index, where, within};
-        if (task != before || id != beforeId) {
-            _goalFrames = 0;
-            _plannedFrame = -1;
-            _stuck = 0;
-        }
+    auto set = [this](Task task, std::uint64_t id, int index, Vector2 where, float within) {
+        SetGoal(task, id, index, where, within);
     };
 
     // 1. Clothing in the hands goes to a checkout of its kind with room on the counter.
@@ -213,6 +310,7 @@ void Autopilot::Choose() {
         });
         if (counter) return set(Task::Sell, counter->id, static_cast<int>(type), counter->zone, 0.4f);
     }
+    if (ChooseUnlock()) return;
 
     // Clothing waiting at a machine's output: worth the trip once there is a batch, or when the
     // machine has nothing left to make more from.
@@ -297,7 +395,11 @@ void Autopilot::Steer() {
         return;
     }
     if (_plannedFrame < 0 || _frame - _plannedFrame >= kReplanFrames) {
-        _planner.SetObstacles(_sight.solids, kClearance);
+        // Panels are walked around, all but the one it means to pay.
+        _obstacles.assign(_sight.solids.begin(), _sight.solids.end());
+        for (const Sight::Panel& panel : _sight.panels)
+            if (_goal.task != Task::Buy || panel.id != _goal.id) _obstacles.push_back(panel.box);
+        _planner.SetObstacles(_obstacles, kClearance);
         const auto& way = _planner.Plan(at, _goal.at);
         _way.assign(way.begin(), way.end());
         _wayIndex = 0;

@@ -9,7 +9,11 @@
 //
 // It harvests the resources that the machines take, picks them up, feeds the machines, waits for
 // and picks up clothing, sells it at the checkout of its kind, collects the cash and walks around
-// whatever solid stands in its way. Call Act() once before every frame.
+// whatever solid stands in its way (and around the purchase panels it does not mean to pay). It
+// stands on the purchase panels whose price the balance covers (the one under a tutorial arrow
+// first, else the nearest), hires at the hiring points where a worker for hire stands by tapping
+// the hire button, and walks into the zone that completes the level once it shows. Call Act()
+// once before every frame.
 
 #include <cstdint>
 #include <utility>
@@ -48,7 +52,7 @@ public:
     static engine::Vector2 DragFor(engine::Vector2 direction, float cameraYaw);
 
 private:
-    enum class Task { None, Harvest, PickUp, Feed, TakeClothes, Sell, CollectCash, Wait };
+    enum class Task { None, Harvest, PickUp, Feed, TakeClothes, Sell, CollectCash, Buy, Hire, Finish, Wait };
     struct Goal {
         Task task = Task::None;
         std::uint64_t id = 0;  // what it works at
@@ -62,6 +66,10 @@ private:
     bool Done() const;
     void Choose();
     void Steer();
+    void SetGoal(Task task, std::uint64_t id, int index, engine::Vector2 at, float within);
+    bool ChooseUnlock();  // a panel to buy, a worker to hire or the finish; false when none
+    void HireWhenThere();
+    void GiveUp(int frames);
     void Press(engine::Vector2 drag);
     void Release();
 
@@ -69,6 +77,8 @@ private:
     bool Needed(ResourceType type) const;
     int Feedable() const;  // carried resources that some machine input has room for
     const Sight::Machine* FindMachine(std::uint64_t id) const;
+    const Sight::Panel* FindPanel(std::uint64_t id) const;
+    bool Arrowed(engine::Vector2 place) const;  // a tutorial arrow points at it
 
     engine::Engine& _engine;
     Options _options;
@@ -84,10 +94,14 @@ private:
     int _progressFrame = 0;
     int _stuck = 0;
     std::vector<std::pair<std::uint64_t, int>> _avoid;  // what not to go for, until that frame
+    std::vector<GroundBox> _obstacles;                  // what the way goes around; reused
+    long long _panelPrice = 0;                          // the goal panel's price when last lower
+    int _panelFrame = 0;                                // and when that was
     bool _pressed = false;
     engine::Vector2 _touch;  // where the thumb went down
     int _controlFrames = 0;  // frames a screen control has shown
     int _taps = 0;
+    int _tapFrames = 0;  // frames until the last tap has landed
 };
 
 }  // namespace Autopilot

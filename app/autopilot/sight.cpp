@@ -8,11 +8,16 @@
 #include "levels/app_scenes.h"
 #include "managers/game/game_manager.h"
 #include "platform/camera/camera.h"
+#include "platform/joystick/floating_joystick.h"
 #include "platform/physics/collider.h"
+#include "platform/rendering/renderer.h"
+#include "platform/sdk/publisher.h"
 #include "platform/ui/button.h"
+#include "player/player_controller.h"
 #include "production/cloth_machine.h"
 #include "production/cloth_machine_output.h"
 #include "production/trashcan.h"
+#include "props/set_state_when_player_touch.h"
 #include "shop/cash_stack.h"
 #include "shop/checkout.h"
 #include "shop/coin_ui.h"
@@ -24,6 +29,9 @@
 #include "sources/wool.h"
 #include "stacks/cloth_stack_controller.h"
 #include "stacks/stack_controller.h"
+#include "tutorial/arrow.h"
+#include "upgrades/purchase_panel_ui.h"
+#include "workers/worker_spawners.h"
 
 namespace Autopilot {
 namespace {
@@ -50,6 +58,41 @@ bool AnyShows(const List& parts) {
 
 bool Shows(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
+GroundBox TriggerBox(const engine::Component& c) {
+    for (const engine::Collider* collider : c.gameObject().GetComponents<engine::Collider>())
+        if (collider->isTrigger) {
+            const engine::Bounds bounds = collider->bounds();
+            return {Ground(bounds.min()), Ground(bounds.max())};
+        }
+    const Vector2 at = Ground(c.transform().position());
+    return {at, at};
+}
+
+// The whole number a label shows, its tags (the coin sprite) left out.
+std::optional<long long> Number(const engine::TextLabel* label) {
+    if (!label) return std::nullopt;
+    const std::string text = label->plainText();
+    long long value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) return std::nullopt;
+    return value;
+}
+
+// A hiring point of any kind: open while its ring shows and its lock sign does not.
+template <class Spawner>
+bool SeeHiringPoint(const engine::Component* c, Sight& sight) {
+    const auto* spawner = dynamic_cast<const Spawner*>(c);
+    if (!spawner) return false;
+    const engine::Ring* ring = spawner->Disc.get();
+    if (ring && Shows(&ring->gameObject()) && !Shows(spawner->LockedUI.get())) {
+        const auto* worker = spawner->CurrentWorker();
+        sight.hiringPoints.push_back({c->GetInstanceID(), ZoneOf(*spawner), worker && Shows(&worker->gameObject())});
+    }
+    const engine::Button* button = spawner->RewardedButton.get();
+    if (button && button->IsPressable())
+        if (auto at = button->touchPoint()) sight.hireButton = at;
+    return true;
+}
+
 }  // namespace
 
 void Sight::Look(engine::Engine& engine) {
@@ -65,6 +108,9 @@ void Sight::Look(engine::Engine& engine) {
     const auto& game = Managers::GameManager::Instance;
     const Players::Player* player = game ? game->player.get() : nullptr;
     playing = !control && player && player->gameObject().activeInHierarchy();
+    advertisement = engine::Publisher::IsShowingAd();
+    joystick = player && player->PlayerController &&
+               Shows(player->PlayerController->Joystick ? &player->PlayerController->Joystick->gameObject() : nullptr);
     back = {};
     hands = {};
     if (player) {
@@ -90,6 +136,11 @@ void Sight::Look(engine::Engine& engine) {
     counters.clear();
     piles.clear();
     solids.clear();
+    panels.clear();
+    hiringPoints.clear();
+    arrows.clear();
+    finishes.clear();
+    hireButton.reset();
     balance.reset();
     const engine::GameObject* body = player ? &player->gameObject() : nullptr;
     const auto mine = [body](const engine::Component& c) {
@@ -146,11 +197,22 @@ void Sight::Look(engine::Engine& engine) {
                 solids.push_back({Ground(bounds.min()), Ground(bounds.max())});
             }
         } else if (const auto* counter = dynamic_cast<const CoinUI*>(c)) {
-            if (const engine::TextLabel* label = counter->TotalCoinText.get()) {
-                const std::string& text = label->text();
-                long long value = 0;
-                if (std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc()) balance = value;
-            }
+            if (auto value = Number(counter->TotalCoinText.get())) balance = value;
+        } else if (const auto* panel = dynamic_cast<const PurchasePanelUI*>(c)) {
+            const auto price = Number(panel->PriceText.get());
+            if (price && *price > 0) panels.push_back({c->GetInstanceID(), ZoneOf(*panel), TriggerBox(*panel), *price});
+        } else if (SeeHiringPoint<SheepWorkerSpawner>(c, *this) || SeeHiringPoint<CottonWorkerSpawner>(c, *this) ||
+                   SeeHiringPoint<IronWorkerSpawner>(c, *this)) {
+        } else if (type == typeid(Arrow)) {
+            // A hidden arrow keeps its place but draws nothing: its parts' renderers are off.
+            const auto& parts = c->transform().children();
+            if (std::any_of(parts.begin(), parts.end(), [](const engine::Transform* part) {
+                    const auto* renderer = part->gameObject().GetComponent<engine::Renderer>();
+                    return renderer && renderer->enabled() && part->gameObject().activeSelf();
+                }))
+                arrows.push_back(Ground(c->transform().position()));
+        } else if (const auto* finish = dynamic_cast<const SetStateWhenPlayerTouch*>(c)) {
+            if (finish->state == Managers::GameStates::LEVELCOMPLETE) finishes.push_back(ZoneOf(*finish));
         } else if (const auto* collider = dynamic_cast<const engine::Collider*>(c)) {
             if (collider->isTrigger || !collider->isActiveAndEnabled() || mine(*collider)) continue;
             const engine::Bounds bounds = collider->bounds();

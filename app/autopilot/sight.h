@@ -26,6 +26,12 @@ struct Sight {
     std::optional<engine::Vector2> control;
     // The character shows and no screen control waits: the level is being played.
     bool playing = false;
+    // The joystick shows: the character answers the thumb (a tutorial camera pass hides it).
+    bool joystick = false;
+    // Where to tap the hire button of a hiring point, while it shows.
+    std::optional<engine::Vector2> hireButton;
+    // An advertisement covers the screen; the game stands still until it closes.
+    bool advertisement = false;
 
     // --- The character ---------------------------------------------------------------------
     engine::Vector2 character;
@@ -81,13 +87,28 @@ struct Sight {
         engine::Vector2 zone;
         int bills;
     };
+    struct Panel {
+        std::uint64_t id;
+        engine::Vector2 zone;
+        GroundBox box;    // its square, walked around on the way elsewhere
+        long long price;  // as its label shows it
+    };
+    struct HiringPoint {
+        std::uint64_t id;
+        engine::Vector2 zone;
+        bool forHire;  // a worker for hire stands at it
+    };
     std::vector<Source> sources;
     std::vector<Loose> loose;  // resource items lying on the ground
     std::vector<Machine> machines;
     std::vector<Counter> counters;
     std::vector<Pile> piles;
-    std::vector<GroundBox> solids;     // solid things, and zones to keep out of (the trashcan's)
-    std::optional<long long> balance;  // as the money counter shows it
+    std::vector<Panel> panels;              // purchase panels with a price left to pay
+    std::vector<HiringPoint> hiringPoints;  // open hiring points (their ring shows)
+    std::vector<engine::Vector2> arrows;    // where the tutorial's arrows point
+    std::vector<engine::Vector2> finishes;  // zones that complete the level when walked into
+    std::vector<GroundBox> solids;          // solid things, and zones to keep out of (the trashcan's)
+    std::optional<long long> balance;       // as the money counter shows it
 
     // Looks at the scene now. The lists keep their storage from one look to the next.
     void Look(engine::Engine& engine);

@@ -45,6 +45,8 @@ std::string RunReport::Json() const {
     j["made"] = Counts(made, kClothNames);
     j["sold"] = Counts(sold, kClothNames);
     j["bills_collected"] = billsCollected;
+    j["unlocked"] = unlocked;
+    j["workers"] = Counts(workers, kWorkerNames);
     j["money_earned"] = moneyEarned;
     j["money_spent"] = moneySpent;
     j["balance"] = balance;
@@ -72,6 +74,10 @@ std::string RunReport::Summary() const {
     text += "  money        earned " + Format("%.0f", moneyEarned) + ", spent " + Format("%.0f", moneySpent) + " (" +
             std::to_string(billsCollected) + " bills collected); balance " + Format("%.0f", balance) + ", from " +
             Format("%.0f", startBalance) + "\n";
+    std::string names;
+    for (const std::string& name : unlocked) names += (names.empty() ? "" : ", ") + name;
+    text += "  unlocked     " + (names.empty() ? std::string("none") : names) + "\n";
+    text += "  workers      " + Listed(workers, kWorkerNames) + "\n";
     text += "  state        " + state + "\n";
     text += "  log          " + std::to_string(warnings) + " warning(s), " + std::to_string(errors) + " error(s)\n";
     if (violations > 0) text += "  check        " + std::to_string(violations) + " violation: " + violation + "\n";

@@ -21,6 +21,8 @@ struct RunReport {
     std::array<long long, 4> made{};       // by Clothing::ClothType
     std::array<long long, 4> sold{};
     long long billsCollected = 0;
+    std::vector<std::string> unlocked;   // objects switched on by purchases, in order
+    std::array<long long, 3> workers{};  // hired during the run, by ResourceType of their field
     double moneyEarned = 0;
     double moneySpent = 0;
     double startBalance = 0;  // when play began
@@ -48,5 +50,6 @@ struct RunReport {
 // The names the game gives the kinds, as the report writes them.
 inline constexpr std::array<const char*, 3> kResourceNames = {"Cotton", "Wool", "Iron"};
 inline constexpr std::array<const char*, 4> kClothNames = {"Tshirt", "Robes", "Pullover", "Jacket"};
+inline constexpr std::array<const char*, 3> kWorkerNames = {"CottonWorker", "SheepWorker", "IronWorker"};
 
 }  // namespace Runner

@@ -23,6 +23,8 @@
 #include "shop/checkout.h"
 #include "shop/coin_ui.h"
 #include "sources/resource_throw.h"
+#include "upgrades/purchase_panel_ui.h"
+#include "workers/worker_spawners.h"
 
 namespace Runner {
 namespace {
@@ -164,6 +166,8 @@ int Run(const RunOptions& options) {
     for (std::size_t i = 0; i < report.made.size(); ++i) report.made[i] = ClothMachine::Made[i];
     for (std::size_t i = 0; i < report.sold.size(); ++i) report.sold[i] = Checkout::Sold[i];
     report.billsCollected = CashStack::Collected[0];
+    report.unlocked = PurchasePanelUI::Unlocked;
+    report.workers = {CottonWorkerSpawner::Hired, SheepWorkerSpawner::Hired, IronWorkerSpawner::Hired};
     report.moneyEarned = CoinUI::Money[static_cast<std::size_t>(CoinUI::MoneyFlow::Credited)];
     report.moneySpent = CoinUI::Money[static_cast<std::size_t>(CoinUI::MoneyFlow::Paid)];
     report.balance = Balance(engine);

@@ -139,6 +139,7 @@ void PurchasePanelUI::CompletePurchase() {
         engine::Transform& t = go->transform();
         const Vector3 own = t.localScale();
         go->SetActive(true);
+        Unlocked.push_back(go->name);
         t.SetLocalScale(Vector3::zero());
         engine::DOScale(t, own, kGrowTime).OnComplete([self] {
             if (self) self->transform().SetLocalScale(Vector3::one());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/level/kinds_fwd.h"
@@ -41,6 +42,10 @@ public:
     std::vector<engine::Handle<engine::GameObject>> LockedTransformList;    // switched off by the purchase
     engine::Handle<engine::Ring> Disc;                                      // arc end: remaining share of Price
     engine::Handle<engine::SpriteDisplay> IconDisplay;
+
+    // The names of the objects switched on by completed purchases, in order, since the engine
+    // started (for the runner's report).
+    static inline engine::EngineScoped<std::vector<std::string>> Unlocked;
 
     PurchasePanelUI() = default;
     // A copy takes the editor values; its stored state is read when it wakes.

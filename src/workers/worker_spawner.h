@@ -19,6 +19,7 @@
 #include "foundation/timing/delay_invoker.h"
 #include "platform/animation/animator.h"
 #include "platform/core/engine.h"
+#include "platform/core/engine_scoped.h"
 #include "platform/core/game_object.h"
 #include "platform/core/key_value_store.h"
 #include "platform/core/log.h"
@@ -46,6 +47,9 @@ public:
     engine::Handle<engine::Button> CloseButton;  // hides the hire button until the player comes back
     float EnableTimer = 1;                       // seconds of standing before the hire button shows
     int CurrentFieldIndex = 0;                   // workers hired so far
+
+    // Workers of this kind hired since the engine started (for the runner's report).
+    static inline engine::EngineScoped<long long> Hired;
 
     WorkerSpawner() = default;
     // A copy takes the editor values; its stored count is read when it wakes.
@@ -219,6 +223,7 @@ private:
             if (hired) StartWorking(*hired);
         });
         ++CurrentFieldIndex;
+        ++Hired.value();
         engine::KeyValueStore& store = engine().store();
         store.SetInt(StoreKey(), CurrentFieldIndex);
         store.Save();  // a hire paid for with an advertisement is never lost

@@ -1,6 +1,7 @@
 // The runner program on the level first-loop, a shorter version of the done-when run: a new
-// player with the autopilot and the checks sells T-shirts and ends richer, with no violation and
-// no error; the same seed on a fresh data folder gives the same report, wall time and speed
+// player with the autopilot and the checks sells T-shirts, buys the panel that opens the second
+// machine and the hiring point, hires the cotton worker there and ends richer, with no violation
+// and no error; the same seed on a fresh data folder gives the same report, wall time and speed
 // aside.
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@
 
 namespace {
 
-// Game seconds of the shortened run: long enough for several sales, short enough for the
-// sanitizer build.
+// Game seconds of the shortened run: long enough for several sales, the purchase and the hire,
+// short enough for the sanitizer build.
 constexpr int kSeconds = 150;
 
 struct RunResult {
@@ -37,7 +38,7 @@ RunResult RunFirstLoop(const std::string& dataFolder, const std::string& reportP
     return result;
 }
 
-TEST(FirstLoopRun, SellsTShirtsAndEndsRicherTheSameWayTwice) {
+TEST(FirstLoopRun, SellsBuysHiresAndEndsRicherTheSameWayTwice) {
     testing_support::TempFolder first, second;
     const RunResult a = RunFirstLoop(first.path() + "/data", first.path() + "/r.json");
     const RunResult b = RunFirstLoop(second.path() + "/data", second.path() + "/r.json");
@@ -54,6 +55,9 @@ TEST(FirstLoopRun, SellsTShirtsAndEndsRicherTheSameWayTwice) {
     EXPECT_GT(r["sold"]["Tshirt"].get<int>(), 0);
     EXPECT_GT(r["bills_collected"].get<int>(), 0);
     EXPECT_GT(r["money_earned"].get<double>(), 0);
+    EXPECT_EQ(r["unlocked"], nlohmann::json::array({"SecondCottonMachine", "CottonWorkerPoint"}));
+    EXPECT_EQ(r["money_spent"].get<double>(), 100) << "the panel's price, paid once";
+    EXPECT_EQ(r["workers"]["CottonWorker"], 1);
     ASSERT_EQ(r["timeline"].size(), static_cast<std::size_t>(kSeconds));
     EXPECT_GT(r["balance"].get<double>(), r["timeline"][0]["balance"].get<double>());
     EXPECT_EQ(r["violations"], 0);
