@@ -4,8 +4,9 @@
 // tool hook, carried stack on its back, visual model with its tool, harvesting zone "Collector"
 // tagged "WorkerCollector") and a hiring point of each kind (trigger zone, "SpawnPoint", lock
 // sign "LockedUI", ring "Disc", and a screen canvas with the hire button "RewardedButton", off,
-// and its close button "CloseButton"). A hiring point made from its kind brings its own worker
-// template of the matching kind; a level sets its fields and may name another worker template.
+// and its close button "CloseButton"). A hiring point made from its kind hires copies of the
+// shared worker template of the matching kind; a level sets its fields and may name another
+// worker template.
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
