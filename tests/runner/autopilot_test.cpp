@@ -1,5 +1,5 @@
-// The autopilot on a small level of the first loop: it plays through pointer input alone, and
-// the loop turns harvested cotton into money.
+// The autopilot on a small level of the first loop: it plays through pointer input alone, the
+// loop turns harvested cotton into money, and it pays only for the panels it can afford.
 
 #include "autopilot/autopilot.h"
 
@@ -85,5 +85,30 @@ TEST_F(AutopilotTest, WalksAroundAWallBetweenItAndTheBed) {
     EXPECT_GT(ResourceThrow::Thrown[0], 0) << "it reached the bed behind the wall";
     EXPECT_GT(nearestToWall, 0.5f) << "it went round the wall, not into it";
 }
+
+// A panel on the way to the bed: bought first when the balance covers its shown price, and
+// walked around, never stepped on (which would pay part of it), when it does not.
+struct PanelCase {
+    float balance;
+    bool bought;
+};
+
+class AutopilotPanelTest : public AutopilotTest, public testing::WithParamInterface<PanelCase> {};
+
+TEST_P(AutopilotPanelTest, BuysAPanelItCanAffordAndWalksAroundOneItCannot) {
+    const PanelCase c = GetParam();
+    StartPlaying({.panelPrice = 50, .balance = c.balance});
+    ASSERT_TRUE(_panel);
+    Play(8);
+    EXPECT_EQ(_panel->IsUnlocked(), c.bought);
+    EXPECT_EQ(_panel->TriggerAmount() > 0, c.bought) << "stepped on it";
+    EXPECT_GT(ResourceThrow::Thrown[0], 0) << "it went on to the bed behind it";
+    EXPECT_FLOAT_EQ(Balance(), c.bought ? c.balance - 50 + 1 : c.balance) << "the price, and the coin back";
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, AutopilotPanelTest, testing::Values(PanelCase{100, true}, PanelCase{30, false}),
+                         [](const testing::TestParamInfo<PanelCase>& info) {
+                             return info.param.bought ? "affordable" : "too_dear";
+                         });
 
 }  // namespace

@@ -2,8 +2,8 @@
 // The game's first loop on a small level made from the registered kinds: the character at the origin,
 // a 3 x 3 cotton bed around (-8, 0, 0), a cloth machine "CottonMachine" at (0, 0, -8) making T-shirts from cotton
 // (output pickup zone at (3, 0, -8)), the T-shirt checkout of the shop fixture at (0, 0, 4) with
-// its line, cash pile and the money counter, and optionally a wall between the character and the
-// bed.
+// its line, cash pile and the money counter, and optionally a wall or a purchase panel between the
+// character and the bed.
 
 #include <functional>
 
@@ -15,6 +15,7 @@
 #include "sources/cotton.h"
 #include "sources/cotton_field.h"
 #include "sources/cotton_plant.h"
+#include "upgrades/purchase_panel_ui.h"
 
 namespace runner_testing {
 
@@ -25,8 +26,12 @@ using engine::Vector3;
 inline constexpr Vector3 kField{-8, 0, 0};
 inline constexpr Vector3 kMachine{0, 0, -8};
 
+inline constexpr Vector3 kPanel{-4, 0, 0};
+
 struct LoopSetup {
-    bool wall = false;  // a 1 x 8 m wall at x = -4, between the character and the bed
+    bool wall = false;      // a 1 x 8 m wall at x = -4, between the character and the bed
+    float panelPrice = -1;  // 0 or more: a 2 x 2 m purchase panel at kPanel with that price
+    float balance = 0;      // the balance when play starts
 };
 
 class LoopTest : public shop_testing::ShopTest {
@@ -41,6 +46,12 @@ protected:
             GameObject& machine = e.Instantiate(kinds.MakeTemplate("ClothMachine"), kMachine, Quaternion::identity());
             machine.name = "CottonMachine";
             _machine = machine.GetComponent<ClothMachine>();
+            if (setup.panelPrice >= 0) {
+                auto& panel = *kinds.MakeTemplate("PurchasePanel").GetComponent<PurchasePanelUI>();
+                panel.Price = setup.panelPrice;
+                _panel = e.Instantiate(panel, kPanel, Quaternion::identity()).GetComponent<PurchasePanelUI>();
+            }
+            e.store().SetFloat("TotalCoin", setup.balance);
             if (setup.wall) {
                 auto& wall = e.CreateObject("Wall");
                 wall.transform().SetPosition({-4, 1, 0});
@@ -52,6 +63,7 @@ protected:
 
     Cotton* _cotton = nullptr;
     engine::Handle<ClothMachine> _machine;
+    engine::Handle<PurchasePanelUI> _panel;
 };
 
 }  // namespace runner_testing
