@@ -37,7 +37,7 @@ Vector2 PlaceOf(const Sight::Machine& m) { return m.zone; }
 Vector2 PlaceOf(const Sight::Counter& c) { return c.zone; }
 Vector2 PlaceOf(const Sight::Pile& p) { return p.zone; }
 Vector2 PlaceOf(const Sight::HiringPoint& p) { return p.zone; }
-Vector2 PlaceOf(Vector2 p) { return p; }
+Vector2 PlaceOf(const Sight::Panel& p) { return p.zone; }
 
 template <class List, class Key>
 auto Nearest(const List& list, Vector2 from, Key usable) -> decltype(&*list.begin()) {
@@ -88,6 +88,8 @@ const char* Autopilot::activity() const {
             return "hiring";
         case Task::Finish:
             return "finishing the level";
+        case Task::Trash:
+            return "throwing the load away";
         case Task::Wait:
             return "waiting";
     }
@@ -111,6 +113,7 @@ void Autopilot::Screens() {
     if (++_controlFrames < _options.menuFrames) return;
     _engine.input().Tap(*_sight.control);
     ++_taps;
+    _soldKinds = {};  // a new level, or the same one again
     _controlFrames = 0;
     _sight.control.reset();  // it goes once the tap lands; the next look tells
 }
@@ -140,6 +143,8 @@ void Autopilot::Play() {
         if (Distance(_sight.character, _goal.at) > _goal.within) _panelFrame = _frame;
         if (_frame - _panelFrame > kPanelStallFrames) GiveUp(kStepOffFrames);
     }
+    if (_goal.task == Task::Sell && _sight.hands.clothes[static_cast<std::size_t>(_goal.index)] == 0)
+        _soldKinds[static_cast<std::size_t>(_goal.index)] = true;
     if (_goal.task == Task::None || Done()) Choose();
     Steer();
     if (_goal.task == Task::Hire) HireWhenThere();
@@ -165,9 +170,21 @@ bool Autopilot::Avoided(std::uint64_t id) const {
 }
 
 bool Autopilot::Needed(ResourceType type) const {
+    // Before any machine stands, whatever grows is worth carrying (the tutorial asks for a load).
+    if (_sight.machines.empty()) return true;
+    // Otherwise as much as the machines' piles of its kind have room for, less what is carried.
+    int room = 0;
     for (const Sight::Machine& machine : _sight.machines)
         for (const Sight::Input& input : machine.inputs)
-            if (input.type == type) return true;
+            if (input.type == type) room += input.limit - input.count;
+    return room > _sight.back.resources[static_cast<std::size_t>(type)];
+}
+
+bool Autopilot::Starving(ResourceType type) const {
+    if (_sight.back.resources[static_cast<std::size_t>(type)] > 0) return false;
+    for (const Sight::Machine& machine : _sight.machines)
+        for (const Sight::Input& input : machine.inputs)
+            if (input.type == type && input.count == 0) return true;
     return false;
 }
 
@@ -248,6 +265,8 @@ bool Autopilot::Done() const {
                                 [this](const Sight::HiringPoint& p) { return p.id == _goal.id && p.forHire; });
         case Task::Finish:
             return _sight.finishes.empty();
+        case Task::Trash:
+            return _sight.back.count == 0 || _sight.hands.count > 0;
         case Task::Wait:
             return _goalFrames >= kWaitFrames;
     }
@@ -288,8 +307,12 @@ bool Autopilot::ChooseUnlock() {
         SetGoal(Task::Buy, best->id, 0, best->zone, 0.4f);
         return true;
     }
-    if (const auto* finish = Nearest(s.finishes, at, [](Vector2) { return true; })) {
-        SetGoal(Task::Finish, 0, 0, *finish, 0.2f);
+    // The level ends once every kind of clothing that the machines make has been sold here.
+    for (const Sight::Machine& machine : s.machines)
+        for (const Sight::Output& output : machine.outputs)
+            if (!_soldKinds[static_cast<std::size_t>(output.type)]) return false;
+    if (const auto* finish = Nearest(s.finishes, at, [](const Sight::Panel&) { return true; })) {
+        SetGoal(Task::Finish, finish->id, 0, finish->zone, 0.2f);
         return true;
     }
     return false;
@@ -337,16 +360,20 @@ void Autopilot::Choose() {
         !s.loose.empty();
     auto feed = [&](bool anyTime) {
         if (Feedable() == 0) return false;
-        const auto* machine = Nearest(s.machines, at, [&](const Sight::Machine& m) {
+        const auto usable = [&](const Sight::Machine& m, bool emptyInputOnly) {
             if (Avoided(m.id)) return false;
             for (const Sight::Input& input : m.inputs)
                 if (input.count < input.limit && s.back.resources[static_cast<std::size_t>(input.type)] > 0) {
+                    if (emptyInputOnly && input.count > 0) continue;
                     // A machine with nothing left to work on is worth a trip with half a load.
                     const bool starving = input.count == 0 && 2 * s.back.count >= s.back.limit;
                     return anyTime || starving || s.back.Free() <= 0 || !harvestable;
                 }
             return false;
-        });
+        };
+        // A machine with an empty pile of what is carried first, then the nearest with room.
+        const auto* machine = Nearest(s.machines, at, [&](const Sight::Machine& m) { return usable(m, true); });
+        if (!machine) machine = Nearest(s.machines, at, [&](const Sight::Machine& m) { return usable(m, false); });
         if (!machine) return false;
         set(Task::Feed, machine->id, 0, machine->zone, 0.5f);
         return true;
@@ -363,16 +390,27 @@ void Autopilot::Choose() {
     if (feed(false)) return;            // 3.
     if (cash(kCashWorthATrip)) return;  // 4.
     if (s.back.Free() > 0) {            // 5. and 6.
-        const auto* item =
-            Nearest(s.loose, at, [&](const Sight::Loose& l) { return Needed(l.type) && !Avoided(l.id); });
-        if (item) return set(Task::PickUp, item->id, 0, item->at, 0.25f);
-        const auto* source = Nearest(
-            s.sources, at, [&](const Sight::Source& src) { return src.ready && Needed(src.type) && !Avoided(src.id); });
-        if (source) return set(Task::Harvest, source->id, 0, source->at, 1.0f);
+        // What a machine stands still for comes first, however far; then whatever has room.
+        for (const bool starvingOnly : {true, false}) {
+            const auto wanted = [&](ResourceType type) { return starvingOnly ? Starving(type) : Needed(type); };
+            const auto* item =
+                Nearest(s.loose, at, [&](const Sight::Loose& l) { return wanted(l.type) && !Avoided(l.id); });
+            if (item) return set(Task::PickUp, item->id, 0, item->at, 0.25f);
+            const auto* source = Nearest(s.sources, at, [&](const Sight::Source& src) {
+                return src.ready && wanted(src.type) && !Avoided(src.id);
+            });
+            if (source) return set(Task::Harvest, source->id, 0, source->at, 1.0f);
+        }
     }
     if (cash(1)) return;            // 7.
     if (feed(true)) return;         // 8.
     if (takeClothes(true)) return;  // 9.
+    // A full load that no machine has room for, while some machine waits for something else:
+    // thrown away, so that the back is free for what is wanted.
+    if (s.back.Free() <= 0 && s.hands.count == 0 && Feedable() == 0) {
+        const auto* can = Nearest(s.trashcans, at, [&](const Sight::Panel& t) { return !Avoided(t.id); });
+        if (can) return set(Task::Trash, can->id, 0, can->zone, 0.4f);
+    }
     // 10. Nothing to do: wait by the nearest machine's output, where the next thing shows.
     const auto* machine = Nearest(s.machines, at, [](const Sight::Machine&) { return true; });
     const Vector2 where = machine && !machine->outputs.empty() ? machine->outputs.front().zone : at;
@@ -395,10 +433,15 @@ void Autopilot::Steer() {
         return;
     }
     if (_plannedFrame < 0 || _frame - _plannedFrame >= kReplanFrames) {
-        // Panels are walked around, all but the one it means to pay.
+        // Panels, the trashcan's zone and the finish are walked around, all but the one it means
+        // to use.
         _obstacles.assign(_sight.solids.begin(), _sight.solids.end());
         for (const Sight::Panel& panel : _sight.panels)
             if (_goal.task != Task::Buy || panel.id != _goal.id) _obstacles.push_back(panel.box);
+        for (const Sight::Panel& can : _sight.trashcans)
+            if (_goal.task != Task::Trash || can.id != _goal.id) _obstacles.push_back(can.box);
+        for (const Sight::Panel& finish : _sight.finishes)
+            if (_goal.task != Task::Finish) _obstacles.push_back(finish.box);
         _planner.SetObstacles(_obstacles, kClearance);
         const auto& way = _planner.Plan(at, _goal.at);
         _way.assign(way.begin(), way.end());

@@ -9,12 +9,14 @@
 //
 // It harvests the resources that the machines take, picks them up, feeds the machines, waits for
 // and picks up clothing, sells it at the checkout of its kind, collects the cash and walks around
-// whatever solid stands in its way (and around the purchase panels it does not mean to pay). It
+// whatever solid stands in its way (and around the purchase panels it does not mean to pay, and
+// the trashcan, unless its load is of no use to any machine: then it throws the load away). It
 // stands on the purchase panels whose price the balance covers (the one under a tutorial arrow
 // first, else the nearest), hires at the hiring points where a worker for hire stands by tapping
-// the hire button, and walks into the zone that completes the level once it shows. Call Act()
-// once before every frame.
+// the hire button, and walks into the zone that completes the level once it shows and it has
+// sold every kind of clothing the machines make. Call Act() once before every frame.
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -52,7 +54,7 @@ public:
     static engine::Vector2 DragFor(engine::Vector2 direction, float cameraYaw);
 
 private:
-    enum class Task { None, Harvest, PickUp, Feed, TakeClothes, Sell, CollectCash, Buy, Hire, Finish, Wait };
+    enum class Task { None, Harvest, PickUp, Feed, TakeClothes, Sell, CollectCash, Buy, Hire, Finish, Trash, Wait };
     struct Goal {
         Task task = Task::None;
         std::uint64_t id = 0;  // what it works at
@@ -75,7 +77,8 @@ private:
 
     bool Avoided(std::uint64_t id) const;
     bool Needed(ResourceType type) const;
-    int Feedable() const;  // carried resources that some machine input has room for
+    bool Starving(ResourceType type) const;  // a machine's pile of it is empty, and none is carried
+    int Feedable() const;                    // carried resources that some machine input has room for
     const Sight::Machine* FindMachine(std::uint64_t id) const;
     const Sight::Panel* FindPanel(std::uint64_t id) const;
     bool Arrowed(engine::Vector2 place) const;  // a tutorial arrow points at it
@@ -101,7 +104,8 @@ private:
     engine::Vector2 _touch;  // where the thumb went down
     int _controlFrames = 0;  // frames a screen control has shown
     int _taps = 0;
-    int _tapFrames = 0;  // frames until the last tap has landed
+    int _tapFrames = 0;                // frames until the last tap has landed
+    std::array<bool, 4> _soldKinds{};  // by Clothing::ClothType, sold on this level
 };
 
 }  // namespace Autopilot

@@ -140,6 +140,7 @@ void Sight::Look(engine::Engine& engine) {
     hiringPoints.clear();
     arrows.clear();
     finishes.clear();
+    trashcans.clear();
     hireButton.reset();
     balance.reset();
     const engine::GameObject* body = player ? &player->gameObject() : nullptr;
@@ -191,16 +192,19 @@ void Sight::Look(engine::Engine& engine) {
         } else if (const auto* pile = dynamic_cast<const CashStack*>(c)) {
             piles.push_back({c->GetInstanceID(), ZoneOf(*pile), static_cast<int>(pile->CashList.size())});
         } else if (const auto* trashcan = dynamic_cast<const Trashcan*>(c)) {
-            // Its zone throws away what is carried: walked around as if it were solid.
             if (const engine::Collider* zone = trashcan->TriggerCollider.get()) {
                 const engine::Bounds bounds = zone->bounds();
-                solids.push_back({Ground(bounds.min()), Ground(bounds.max())});
+                trashcans.push_back(
+                    {c->GetInstanceID(), Ground(bounds.center), {Ground(bounds.min()), Ground(bounds.max())}, 0});
             }
         } else if (const auto* counter = dynamic_cast<const CoinUI*>(c)) {
             if (auto value = Number(counter->TotalCoinText.get())) balance = value;
         } else if (const auto* panel = dynamic_cast<const PurchasePanelUI*>(c)) {
             const auto price = Number(panel->PriceText.get());
-            if (price && *price > 0) panels.push_back({c->GetInstanceID(), ZoneOf(*panel), TriggerBox(*panel), *price});
+            // A bought panel is on its way out (or left standing, done); a free one is bought by
+            // stepping on.
+            if (price && *price >= 0 && !panel->IsUnlocked())
+                panels.push_back({c->GetInstanceID(), ZoneOf(*panel), TriggerBox(*panel), *price});
         } else if (SeeHiringPoint<SheepWorkerSpawner>(c, *this) || SeeHiringPoint<CottonWorkerSpawner>(c, *this) ||
                    SeeHiringPoint<IronWorkerSpawner>(c, *this)) {
         } else if (type == typeid(Arrow)) {
@@ -212,7 +216,8 @@ void Sight::Look(engine::Engine& engine) {
                 }))
                 arrows.push_back(Ground(c->transform().position()));
         } else if (const auto* finish = dynamic_cast<const SetStateWhenPlayerTouch*>(c)) {
-            if (finish->state == Managers::GameStates::LEVELCOMPLETE) finishes.push_back(ZoneOf(*finish));
+            if (finish->state == Managers::GameStates::LEVELCOMPLETE)
+                finishes.push_back({c->GetInstanceID(), ZoneOf(*finish), TriggerBox(*finish), 0});
         } else if (const auto* collider = dynamic_cast<const engine::Collider*>(c)) {
             if (collider->isTrigger || !collider->isActiveAndEnabled() || mine(*collider)) continue;
             const engine::Bounds bounds = collider->bounds();

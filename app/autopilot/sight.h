@@ -106,8 +106,9 @@ struct Sight {
     std::vector<Panel> panels;              // purchase panels with a price left to pay
     std::vector<HiringPoint> hiringPoints;  // open hiring points (their ring shows)
     std::vector<engine::Vector2> arrows;    // where the tutorial's arrows point
-    std::vector<engine::Vector2> finishes;  // zones that complete the level when walked into
-    std::vector<GroundBox> solids;          // solid things, and zones to keep out of (the trashcan's)
+    std::vector<Panel> finishes;            // zones that complete the level when walked into (no price)
+    std::vector<Panel> trashcans;           // their zones throw the load away (no price)
+    std::vector<GroundBox> solids;          // solid things
     std::optional<long long> balance;       // as the money counter shows it
 
     // Looks at the scene now. The lists keep their storage from one look to the next.

@@ -1,5 +1,6 @@
 #include "runner/conservation_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <typeinfo>
@@ -69,6 +70,7 @@ std::optional<std::string> ConservationCheck::VerifyItems(engine::Engine& engine
         seen.places.clear();
     }
     _items.clear();
+    _templates.clear();
 
     // One walk over the loaded scenes: the items, and the places that hold them.
     for (engine::Component* c : engine.FindObjectsOfType<engine::Component>(true)) {
@@ -98,9 +100,14 @@ std::optional<std::string> ConservationCheck::VerifyItems(engine::Engine& engine
             for (std::size_t i = 0; i < machine->StackInputList.size(); ++i)
                 for (const auto& item : machine->StackInputList[i].StackItemList)
                     Note(item.get(), {c, "input pile", static_cast<int>(i)});
-            for (std::size_t i = 0; i < machine->StackOutputList.size(); ++i)
+            for (std::size_t i = 0; i < machine->StackOutputList.size(); ++i) {
                 for (const auto& item : machine->StackOutputList[i].ClothList)
                     Note(item.get(), {c, "output pile", static_cast<int>(i)});
+                // A level may place the clothing a machine makes copies of, switched off: a
+                // template, not an item.
+                if (const Clothing* made = machine->StackOutputList[i].ClothingTemplate.get())
+                    _templates.push_back(made);
+            }
         } else if (const auto* checkout = dynamic_cast<const Checkout*>(c)) {
             for (const auto& item : checkout->ClothList) Note(item.get(), {c, "counter", -1});
         } else if (const auto* pile = dynamic_cast<const CashStack*>(c)) {
@@ -111,6 +118,7 @@ std::optional<std::string> ConservationCheck::VerifyItems(engine::Engine& engine
     }
 
     for (const engine::Component* item : _items) {
+        if (std::find(_templates.begin(), _templates.end(), item) != _templates.end()) continue;
         const auto it = _seen.find(item->GetInstanceID());
         const std::vector<Place>* places = it == _seen.end() ? nullptr : &it->second.places;
         const std::size_t count = places ? places->size() : 0;

@@ -45,8 +45,9 @@ private:
     static std::string Describe(const engine::Component& item);
     static std::string Describe(const Place& place);
 
-    std::unordered_map<std::uint64_t, Seen> _seen;  // by instance id; reused frame to frame
-    std::vector<const engine::Component*> _items;   // in scene order
+    std::unordered_map<std::uint64_t, Seen> _seen;     // by instance id; reused frame to frame
+    std::vector<const engine::Component*> _items;      // in scene order
+    std::vector<const engine::Component*> _templates;  // clothing that machines copy
     bool _watchingMoney = false;
     double _startBalance = 0;
     double _startCredited = 0;  // the counter's tallies when the money check began

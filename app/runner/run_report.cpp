@@ -1,5 +1,6 @@
 #include "runner/run_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <numeric>
@@ -51,6 +52,11 @@ std::string RunReport::Json() const {
     j["money_spent"] = moneySpent;
     j["balance"] = balance;
     j["state"] = state;
+    j["tutorial_step"] = tutorialStep;
+    j["levels_completed"] = completed.size();
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (const Completion& c : completed) levels.push_back({{"level", c.level}, {"t", c.t}});
+    j["completed"] = std::move(levels);
     j["errors"] = errors;
     j["warnings"] = warnings;
     j["violations"] = violations;
@@ -66,8 +72,8 @@ std::string RunReport::Summary() const {
     std::string text;
     text += "Threadworks: level " + level + ", seed " + std::to_string(seed) + "\n";
     text += "  game time    " + Format("%.1f s", gameSeconds) + " (" + std::to_string(frames) + " frames, " +
-            std::to_string(physicsSteps) + " physics steps) in " + Format("%.2f s", wallSeconds) + ", speed " +
-            Format("%.1fx", speedRatio) + "\n";
+            std::to_string(physicsSteps) + " physics steps) in " + Format("%.2f s", wallSeconds) + ", speed ratio " +
+            Format("%.1f", speedRatio) + "\n";
     text += "  harvested    " + Listed(harvested, kResourceNames) + "\n";
     text += "  made         " + Listed(made, kClothNames) + "\n";
     text += "  sold         " + Listed(sold, kClothNames) + "\n";
@@ -78,7 +84,14 @@ std::string RunReport::Summary() const {
     for (const std::string& name : unlocked) names += (names.empty() ? "" : ", ") + name;
     text += "  unlocked     " + (names.empty() ? std::string("none") : names) + "\n";
     text += "  workers      " + Listed(workers, kWorkerNames) + "\n";
-    text += "  state        " + state + "\n";
+    std::string levels;
+    constexpr std::size_t kListed = 5;  // the first few; the report file has them all
+    for (std::size_t i = 0; i < std::min(completed.size(), kListed); ++i)
+        levels += (levels.empty() ? "" : ", ") + completed[i].level + Format(" at %.1f s", completed[i].t);
+    if (completed.size() > kListed) levels += ", ...";
+    text += "  completed    " + std::to_string(completed.size()) + " level(s)" + (levels.empty() ? "" : ": " + levels) +
+            "\n";
+    text += "  state        " + state + ", tutorial step " + std::to_string(tutorialStep) + "\n";
     text += "  log          " + std::to_string(warnings) + " warning(s), " + std::to_string(errors) + " error(s)\n";
     if (violations > 0) text += "  check        " + std::to_string(violations) + " violation: " + violation + "\n";
     return text;

@@ -27,7 +27,13 @@ struct RunReport {
     double moneySpent = 0;
     double startBalance = 0;  // when play began
     double balance = 0;
-    std::string state;  // the game state's name, or "none"
+    std::string state;     // the game state's name, or "none"
+    int tutorialStep = 0;  // as stored at the end
+    struct Completion {
+        std::string level;
+        double t;  // game seconds since the run began
+    };
+    std::vector<Completion> completed;  // each level-complete screen reached, in order
     int errors = 0;
     int warnings = 0;
     int violations = 0;

@@ -23,6 +23,7 @@
 #include "shop/checkout.h"
 #include "shop/coin_ui.h"
 #include "sources/resource_throw.h"
+#include "tutorial/tutorial.h"
 #include "upgrades/purchase_panel_ui.h"
 #include "workers/worker_spawners.h"
 
@@ -47,14 +48,14 @@ long long SoldSoFar() {
     return sold;
 }
 
-bool Playing() {
+std::optional<Managers::GameStates> State() {
     const auto& game = Managers::GameManager::Instance;
-    return game && game->GameState() == Managers::GameStates::GAME;
+    if (!game) return std::nullopt;
+    return game->GameState();
 }
-bool InMenu() {
-    const auto& game = Managers::GameManager::Instance;
-    return game && game->GameState() == Managers::GameStates::MENU;
-}
+
+bool InMenu() { return State() == Managers::GameStates::MENU; }
+bool Playing() { return State() == Managers::GameStates::GAME; }
 
 }  // namespace
 
@@ -124,11 +125,16 @@ int Run(const RunOptions& options) {
     engine.LoadScene("Main");
     drainLog();
     long long frame = 0;
+    std::optional<Managers::GameStates> state = State();
     while (frame < frames && report.violations == 0) {
         pilot.Act();
         engine.Step(kFrameSeconds);
         ++frame;
         drainLog();
+        const auto now = State();
+        if (now == Managers::GameStates::LEVELCOMPLETE && state != now)
+            report.completed.push_back({engine.activeScene().name(), static_cast<double>(frame) / 60.0});
+        state = now;
         menuSeen = menuSeen || InMenu();
         if (!startTaken && menuSeen && Playing()) {
             startTaken = true;
@@ -168,6 +174,7 @@ int Run(const RunOptions& options) {
     report.billsCollected = CashStack::Collected[0];
     report.unlocked = PurchasePanelUI::Unlocked;
     report.workers = {CottonWorkerSpawner::Hired, SheepWorkerSpawner::Hired, IronWorkerSpawner::Hired};
+    report.tutorialStep = engine.store().GetInt(Tutorial::kStepKey, 0);
     report.moneyEarned = CoinUI::Money[static_cast<std::size_t>(CoinUI::MoneyFlow::Credited)];
     report.moneySpent = CoinUI::Money[static_cast<std::size_t>(CoinUI::MoneyFlow::Paid)];
     report.balance = Balance(engine);
