@@ -307,6 +307,7 @@ bool Autopilot::ChooseUnlock() {
         SetGoal(Task::Buy, best->id, 0, best->zone, 0.4f);
         return true;
     }
+    if (!_options.finish) return false;
     // The level ends once every kind of clothing that the machines make has been sold here.
     for (const Sight::Machine& machine : s.machines)
         for (const Sight::Output& output : machine.outputs)

@@ -33,6 +33,9 @@ struct Options {
     bool play = true;
     int menuFrames = 30;  // frames a screen's control shows before it is tapped (a player's pause)
     int lookEvery = 6;    // frames between two looks at the level; steering runs every frame
+    // False: it never walks into the zone that completes the level (a benchmark that holds the
+    // busiest stretch of a level).
+    bool finish = true;
 };
 
 class Autopilot {

@@ -18,6 +18,10 @@ std::variant<RunOptions, int> ParseOptions(int argc, const char* const* argv) {
     app.add_option("--seconds", options.seconds, "Game seconds to run, start-up included")
         ->check(CLI::Range(1.0 / 60.0, 1.0e6))
         ->capture_default_str();
+    app.add_option("--levels", options.levels,
+                   "Stop once this many levels are completed (the level-complete screen shows), or at --seconds")
+        ->check(CLI::Range(0, 1000000))
+        ->default_str("0: run all the seconds");
     app.add_option("--seed", options.seed, "Seed of the game's random source")->capture_default_str();
     app.add_flag("--autopilot", options.autopilot,
                  "A built-in player plays through the touch screen (otherwise nobody plays after the start)")

@@ -10,6 +10,7 @@ namespace Runner {
 struct RunOptions {
     std::string level;           // empty: the stored level, in the order of levels/Main.json
     double seconds = 60;         // game seconds to run
+    int levels = 0;              // stop once this many levels are completed; 0: run all the seconds
     std::uint32_t seed = 12345;  // the engine's random source
     bool autopilot = false;
     std::string dataPath;    // empty: the user's data folder

@@ -126,7 +126,10 @@ int Run(const RunOptions& options) {
     drainLog();
     long long frame = 0;
     std::optional<Managers::GameStates> state = State();
-    while (frame < frames && report.violations == 0) {
+    const auto levelsDone = [&] {
+        return options.levels > 0 && report.completed.size() >= static_cast<std::size_t>(options.levels);
+    };
+    while (frame < frames && report.violations == 0 && !levelsDone()) {
         pilot.Act();
         engine.Step(kFrameSeconds);
         ++frame;

@@ -28,7 +28,7 @@ TEST(RunnerOptions, DefaultToAMinuteOfTheStoredLevelWithAFixedSeed) {
 
 TEST(RunnerOptions, TakeEveryOption) {
     const auto parsed = Parse({"--level", "first-loop", "--seconds", "600", "--seed", "1", "--autopilot", "--check",
-                               "--report", "r.json", "--data", "/tmp/x", "--quiet"});
+                               "--report", "r.json", "--data", "/tmp/x", "--quiet", "--levels", "1"});
     ASSERT_TRUE(std::holds_alternative<Runner::RunOptions>(parsed));
     const auto& options = std::get<Runner::RunOptions>(parsed);
     EXPECT_EQ(options.level, "first-loop");
@@ -37,12 +37,14 @@ TEST(RunnerOptions, TakeEveryOption) {
     EXPECT_TRUE(options.autopilot && options.check && options.quiet);
     EXPECT_EQ(options.reportPath, "r.json");
     EXPECT_EQ(options.dataPath, "/tmp/x");
+    EXPECT_EQ(options.levels, 1);
 }
 
 TEST(RunnerOptions, RefuseBadArgumentsWithStatus2) {
     const std::vector<std::vector<const char*>> bad = {
         {"--seconds", "0"}, {"--seconds", "ten"}, {"--seconds", "-5"}, {"--seed", "-1"}, {"--seed", "x"},
         {"--data", ""},     {"--report", ""},     {"--frames", "10"},  {"--level"},      {"stray"},
+        {"--levels", "-1"}, {"--levels", "one"},
     };
     for (const auto& args : bad) {
         const auto parsed = Parse(args);
@@ -60,7 +62,7 @@ TEST(RunnerOptions, HelpListsEveryOptionWithItsDefault) {
     ASSERT_TRUE(std::holds_alternative<int>(parsed));
     EXPECT_EQ(std::get<int>(parsed), 0);
     for (const char* expected : {"--level", "--seconds", "=60", "--seed", "=12345", "--autopilot", "--data", "--report",
-                                 "--check", "--quiet", "--list-kinds"})
+                                 "--check", "--quiet", "--list-kinds", "--levels"})
         EXPECT_NE(help.find(expected), std::string::npos) << expected;
 }
 
