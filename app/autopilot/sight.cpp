@@ -203,8 +203,10 @@ void Sight::Look(engine::Engine& engine) {
             const auto price = Number(panel->PriceText.get());
             // A bought panel is on its way out (or left standing, done); a free one is bought by
             // stepping on.
-            if (price && *price >= 0 && !panel->IsUnlocked())
-                panels.push_back({c->GetInstanceID(), ZoneOf(*panel), TriggerBox(*panel), *price});
+            if (price && *price >= 0 && !panel->IsUnlocked()) {
+                const GroundBox box = TriggerBox(*panel);
+                panels.push_back({c->GetInstanceID(), (box.min + box.max) * 0.5f, box, *price});
+            }
         } else if (SeeHiringPoint<SheepWorkerSpawner>(c, *this) || SeeHiringPoint<CottonWorkerSpawner>(c, *this) ||
                    SeeHiringPoint<IronWorkerSpawner>(c, *this)) {
         } else if (type == typeid(Arrow)) {
@@ -216,8 +218,10 @@ void Sight::Look(engine::Engine& engine) {
                 }))
                 arrows.push_back(Ground(c->transform().position()));
         } else if (const auto* finish = dynamic_cast<const SetStateWhenPlayerTouch*>(c)) {
-            if (finish->state == Managers::GameStates::LEVELCOMPLETE)
-                finishes.push_back({c->GetInstanceID(), ZoneOf(*finish), TriggerBox(*finish), 0});
+            if (finish->state == Managers::GameStates::LEVELCOMPLETE) {
+                const GroundBox box = TriggerBox(*finish);
+                finishes.push_back({c->GetInstanceID(), (box.min + box.max) * 0.5f, box, 0});
+            }
         } else if (const auto* collider = dynamic_cast<const engine::Collider*>(c)) {
             if (collider->isTrigger || !collider->isActiveAndEnabled() || mine(*collider)) continue;
             const engine::Bounds bounds = collider->bounds();
