@@ -308,10 +308,14 @@ bool Autopilot::ChooseUnlock() {
         return true;
     }
     if (!_options.finish) return false;
-    // The level ends once every kind of clothing that the machines make has been sold here.
+    // The level ends once every kind of clothing that the machines make, and a checkout takes,
+    // has been sold here.
     for (const Sight::Machine& machine : s.machines)
-        for (const Sight::Output& output : machine.outputs)
-            if (!_soldKinds[static_cast<std::size_t>(output.type)]) return false;
+        for (const Sight::Output& output : machine.outputs) {
+            const bool sellable = std::any_of(s.counters.begin(), s.counters.end(),
+                                              [&](const Sight::Counter& c) { return c.type == output.type; });
+            if (sellable && !_soldKinds[static_cast<std::size_t>(output.type)]) return false;
+        }
     if (const auto* finish = Nearest(s.finishes, at, [](const Sight::Panel&) { return true; })) {
         SetGoal(Task::Finish, finish->id, 0, finish->zone, 0.2f);
         return true;
@@ -406,8 +410,8 @@ void Autopilot::Choose() {
     if (cash(1)) return;            // 7.
     if (feed(true)) return;         // 8.
     if (takeClothes(true)) return;  // 9.
-    // A full load that no machine has room for, while some machine waits for something else:
-    // thrown away, so that the back is free for what is wanted.
+    // A full load that no machine has room for: thrown away, so that the back is free for what
+    // the machines want.
     if (s.back.Free() <= 0 && s.hands.count == 0 && Feedable() == 0) {
         const auto* can = Nearest(s.trashcans, at, [&](const Sight::Panel& t) { return !Avoided(t.id); });
         if (can) return set(Task::Trash, can->id, 0, can->zone, 0.4f);

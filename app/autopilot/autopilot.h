@@ -14,7 +14,8 @@
 // stands on the purchase panels whose price the balance covers (the one under a tutorial arrow
 // first, else the nearest), hires at the hiring points where a worker for hire stands by tapping
 // the hire button, and walks into the zone that completes the level once it shows and it has
-// sold every kind of clothing the machines make. Call Act() once before every frame.
+// sold every kind of clothing the machines make (that a checkout takes). Call Act() once before
+// every frame.
 
 #include <array>
 #include <cstdint>

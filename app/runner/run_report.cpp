@@ -91,7 +91,8 @@ std::string RunReport::Summary() const {
     if (completed.size() > kListed) levels += ", ...";
     text += "  completed    " + std::to_string(completed.size()) + " level(s)" + (levels.empty() ? "" : ": " + levels) +
             "\n";
-    text += "  state        " + state + ", tutorial step " + std::to_string(tutorialStep) + "\n";
+    text += "  tutorial     step " + std::to_string(tutorialStep) + "\n";
+    text += "  state        " + state + "\n";
     text += "  log          " + std::to_string(warnings) + " warning(s), " + std::to_string(errors) + " error(s)\n";
     if (violations > 0) text += "  check        " + std::to_string(violations) + " violation: " + violation + "\n";
     return text;
