@@ -391,10 +391,12 @@ void Autopilot::Choose() {
         return true;
     };
 
-    if (takeClothes(false)) return;     // 2.
-    if (feed(false)) return;            // 3.
-    if (cash(kCashWorthATrip)) return;  // 4.
-    if (s.back.Free() > 0) {            // 5. and 6.
+    // 2. A pile of cash worth a trip: while the machines and workers keep the counters busy,
+    // there is always clothing to carry, and money left lying buys nothing.
+    if (cash(kCashWorthATrip)) return;
+    if (takeClothes(false)) return;  // 3.
+    if (feed(false)) return;         // 4.
+    if (s.back.Free() > 0) {         // 5. and 6.
         // What a machine stands still for comes first, however far; then whatever has room.
         for (const bool starvingOnly : {true, false}) {
             const auto wanted = [&](ResourceType type) { return starvingOnly ? Starving(type) : Needed(type); };

@@ -1,7 +1,8 @@
 #pragma once
 // The runner's --check: after a frame, every pooled item (resources, clothing, bills, customers)
 // is in exactly one place, and the balance is what it was when the check began plus the money
-// credited less the money paid since (as the money counter tallies them).
+// credited less the money paid since (as the money counter tallies them), and plus what a payment
+// took beyond the balance when the counter clamped the balance back to 0.
 //
 // An item's places are its pool, a carried stack, a machine's input or output pile, a checkout's
 // counter, a cash pile and a customer line. A switched-on item in none of them is on the ground,
@@ -41,7 +42,7 @@ private:
 
     void Note(const engine::Component* item, Place place);
     std::optional<std::string> VerifyItems(engine::Engine& engine);
-    std::optional<std::string> VerifyMoney(engine::Engine& engine) const;
+    std::optional<std::string> VerifyMoney(engine::Engine& engine);
     static std::string Describe(const engine::Component& item);
     static std::string Describe(const Place& place);
 
@@ -52,6 +53,7 @@ private:
     double _startBalance = 0;
     double _startCredited = 0;  // the counter's tallies when the money check began
     double _startPaid = 0;
+    double _clamped = 0;  // overdrafts of payments that the clamp of the balance to 0 forgave
 };
 
 }  // namespace Runner

@@ -55,6 +55,23 @@ TEST_F(ConservationCheckTest, CountsAPaymentAsMoneyPaid) {
     EXPECT_FALSE(Verify());
 }
 
+// A payment step may take more than the balance holds; the money counter's clamp to 0 forgives
+// the rest, and later credits are measured from there.
+TEST_F(ConservationCheckTest, ForgivesAPaymentBeyondTheBalanceThatTheClampTakesBackTo0) {
+    Engine().store().SetFloat(CoinUI::kBalanceKey, 20);
+    _check.BeginMoney(Engine());
+    CoinUI::Pay(32);
+    Step();
+    EXPECT_FLOAT_EQ(Balance(), 0);
+    EXPECT_FALSE(Verify());
+    CoinUI::AddToBalance(7);
+    Step();
+    EXPECT_FALSE(Verify());
+    Engine().store().SetFloat(CoinUI::kBalanceKey, 19);
+    Step();
+    EXPECT_TRUE(Verify()) << "money from nowhere after the clamp";
+}
+
 // One kind of fault, caused on an item carried on the character's back, and the words its
 // message must hold.
 class ConservationFaultTest;
