@@ -115,14 +115,21 @@ void Tutorial::Awake() {
     _machine1UpgradeScale = ScaleOf(ClothMachine1_2.get());
     _machine2Scale = ScaleOf(ClothMachine2Parent.get());
     _machine2UpgradeScale = ScaleOf(ClothMachine2_2Parent.get());
+    _levelLeave = Managers::GameManager::OnLevelLeave.Subscribe([self = engine::Handle<Tutorial>(this)] {
+        if (!self) return;
+        self->_levelLeft = true;
+        self->engine().store().DeleteKey(kStepKey);
+    });
 }
 
-void Tutorial::OnApplicationQuit() { engine().store().SetInt(kStepKey, _currentStep); }
+void Tutorial::OnApplicationQuit() {
+    if (!_levelLeft) engine().store().SetInt(kStepKey, _currentStep);
+}
 
 void Tutorial::Update() {
     const auto& game = Managers::GameManager::Instance;
     if (!game || game->GameState() != Managers::GameStates::GAME) return;
-    if (_currentStep >= kStepCount) return;
+    if (_currentStep >= kStepCount || _levelLeft) return;
     RunStep(_currentStep);
 }
 

@@ -10,6 +10,9 @@
 // camera pass has ended, 2.5 s later. From step 12 on the tutorial does nothing. Run-time changes
 // of earlier steps (a machine's delay, sell-all, a pile's collectability) are not stored; what is
 // switched on or off is restored by the level's save of unlocked objects.
+//
+// Leaving the level for the next (GameManager::OnLevelLeave) resets "TutorialStep" to its default
+// and the tutorial stores nothing more, so that a replay of the level plays the tutorial again.
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +22,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/subscriber_list.h"
 #include "platform/core/transform.h"
 #include "platform/level/kinds_fwd.h"
 
@@ -107,6 +111,8 @@ private:
     float _stepTimer = 0;      // gate of the next advance, seconds; far below 0 during a camera pass
     float _startingMoney = 0;  // balance noted at step 8
     std::int32_t _currentStep = 0;
+    bool _levelLeft = false;           // "TutorialStep" is reset for a later visit and stays so
+    engine::Subscription _levelLeave;  // from creation to destruction
     // Scales of the machine holders as placed, which their grow and restore return to.
     engine::Vector3 _machine1Scale = engine::Vector3::one();
     engine::Vector3 _machine1UpgradeScale = engine::Vector3::one();

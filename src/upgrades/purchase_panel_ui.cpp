@@ -66,17 +66,29 @@ void PurchasePanelUI::ShowPrice(float shown, float price) {
     if (Disc) Disc->AngRadiansEnd = Price > 0 ? price / Price * kTurn : 0.0f;
 }
 
-void PurchasePanelUI::StorePrice() { engine().store().SetFloat(_positionKey, _currentPrice); }
+void PurchasePanelUI::StorePrice() {
+    if (!_forgotten) engine().store().SetFloat(_positionKey, _currentPrice);
+}
+
+void PurchasePanelUI::ForgetProgress() {
+    _forgotten = true;
+    const std::string key = PositionKey(transform().position());
+    engine::KeyValueStore& store = engine().store();
+    store.DeleteKey(key);
+    store.DeleteKey(key + kTriggerAmountSuffix);
+}
 
 void PurchasePanelUI::OnTriggerEnter(engine::Collider& other) {
-    if (!other.CompareTag("Player")) return;
+    // Can't count a visit of a level that is being left.
+    if (!other.CompareTag("Player") || _forgotten) return;
     ++_triggerAmount;
     engine().store().SetInt(_positionKey + kTriggerAmountSuffix, _triggerAmount);
     if (_triggerAmount >= UnlockTriggerAmount && Balance(engine()) <= 0) StartNoMoneyAnimation();
 }
 
 void PurchasePanelUI::OnTriggerStay(engine::Collider& other) {
-    if (!other.CompareTag("Player")) return;
+    // Can't sell what the level being left has forgotten.
+    if (!other.CompareTag("Player") || _forgotten) return;
     // Not armed until the player has stepped on often enough.
     if (_triggerAmount < UnlockTriggerAmount) return;
     const float step = engine().time().deltaTime;
@@ -123,8 +135,9 @@ void PurchasePanelUI::Pay(float step) {
 }
 
 void PurchasePanelUI::CompletePurchase() {
-    // Once per price: a second call for the same price (or one after ResetUI) does nothing.
-    if (_isUnlocked || _currentPrice > 0) return;
+    // Once per price: a second call for the same price (or one after ResetUI) does nothing, nor
+    // one that arrives after the level's progress was forgotten.
+    if (_isUnlocked || _currentPrice > 0 || _forgotten) return;
     ++_unlockAmount;
     CoinUI::AddToBalance(1);
     engine::Haptics::MediumImpact();

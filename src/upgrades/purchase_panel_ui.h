@@ -58,6 +58,9 @@ public:
     float CurrentPrice() const { return _currentPrice; }
     int TriggerAmount() const { return _triggerAmount; }
     bool IsUnlocked() const { return _isUnlocked; }
+    // Removes the panel's two stored keys, for the level being left (also when the panel never
+    // woke); from then on it takes no money and stores nothing.
+    void ForgetProgress();
     // The store key of a panel at `position`: "(x, y, z)", one decimal each.
     static std::string PositionKey(engine::Vector3 position);
 
@@ -88,6 +91,7 @@ private:
     int _triggerAmount = 0;
     int _unlockAmount = 0;  // purchases since the level started (not stored)
     bool _isUnlocked = false;
-    bool _trigger = false;  // the no-money animation has started during this visit
+    bool _trigger = false;    // the no-money animation has started during this visit
+    bool _forgotten = false;  // the level is being left: its progress is cleared and stays so
     engine::Tween _pulseScale, _pulseColor;
 };

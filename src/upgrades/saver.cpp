@@ -5,9 +5,11 @@
 #include <stdexcept>
 
 #include "foundation/helpers/helper_functions.h"
+#include "managers/game/game_manager.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/level/kinds.h"
+#include "upgrades/purchase_panel_ui.h"
 
 namespace {
 
@@ -54,7 +56,22 @@ std::string Saver::Serialize(const SaveWrapper& wrapper) {
     return doc.dump();
 }
 
-void Saver::Awake() { LoadList(); }
+void Saver::Awake() {
+    LoadList();
+    _levelLeave = Managers::GameManager::OnLevelLeave.Subscribe([self = engine::Handle<Saver>(this)] {
+        if (self) self->ForgetLevel();
+    });
+}
+
+void Saver::ForgetLevel() {
+    _levelLeft = true;
+    _lastText.clear();
+    const std::string path = SavePath();
+    if (engine::Files::Exists(path) && !engine::Files::Delete(path))
+        engine::Log::Error("Save file: could not delete " + path + "; a later visit of this level restores it",
+                           &gameObject());
+    for (PurchasePanelUI* panel : engine().FindObjectsOfType<PurchasePanelUI>(true)) panel->ForgetProgress();
+}
 
 void Saver::OnEnable() {
     _savePoint = engine().AddSavePointListener([self = engine::Handle<Saver>(this)] {
@@ -104,6 +121,7 @@ void Saver::LoadList() {
 void Saver::SaveList() { SaveList({}); }
 
 void Saver::SaveList(const std::vector<engine::Handle<engine::GameObject>>& switchingOff) {
+    if (_levelLeft) return;
     SaveWrapperObj.SavedObjectStatus.clear();
     for (const auto& handle : ObjectsToSave) {
         const engine::GameObject* go = handle.get();

@@ -15,6 +15,11 @@
 // objects agree. A write that would not change the file is skipped. A write that fails (a full
 // disk, a read-only folder) is tried again at the next save point; a run of failures is one error
 // line.
+//
+// Leaving the level for the next (GameManager::OnLevelLeave) deletes the file and clears the
+// stored progress of every purchase panel of the loaded scenes, switched off ones included: a
+// bought panel is switched off and stays so after a restart, so it may never have woken in this
+// run. From then on the level is not saved again.
 
 #include <string>
 #include <vector>
@@ -45,6 +50,8 @@ public:
     // has just begun to shrink away).
     void SaveList(const std::vector<engine::Handle<engine::GameObject>>& switchingOff);
     void LoadList();
+    // Deletes the save file and the panels' stored progress; later saves do nothing.
+    void ForgetLevel();
 
     // The save file of the running engine.
     static std::string SavePath();
@@ -63,5 +70,7 @@ protected:
 private:
     std::string _lastText;            // what the file holds, as last read or written
     bool _saveFailureLogged = false;  // a run of failed saves is one line, until a save works again
+    bool _levelLeft = false;          // the level's progress is forgotten: nothing is saved any more
     engine::Subscription _savePoint;
+    engine::Subscription _levelLeave;  // from creation to destruction, enabled or not
 };

@@ -9,6 +9,8 @@
 //
 // The number hired is stored under the spawner object's name followed by "CurrentFieldIndex" (and
 // written to disk at once); at creation that many workers are placed again and work at once.
+// Leaving the level for the next (GameManager::OnLevelLeave) removes that key, and the point hires
+// nobody more, so that a replay of the level starts with nobody hired.
 
 #include <algorithm>
 #include <numbers>
@@ -17,6 +19,7 @@
 
 #include "foundation/pooling/pool_shortcuts.h"
 #include "foundation/timing/delay_invoker.h"
+#include "managers/game/game_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/core/engine.h"
 #include "platform/core/engine_scoped.h"
@@ -94,6 +97,11 @@ protected:
             _closeListener = CloseButton->AddListener([self] {
                 if (self) self->ToggleRewardedButton(false);
             });
+        _levelLeave = Managers::GameManager::OnLevelLeave.Subscribe([self] {
+            if (!self) return;
+            self->_levelLeft = true;
+            self->engine().store().DeleteKey(self->StoreKey());
+        });
         LoadWorkers();
     }
 
@@ -209,6 +217,7 @@ private:
     }
 
     void Hire() {
+        if (_levelLeft) return;  // a reward that arrives for a level being left hires nobody
         Worker* worker = _currentWorker.get();
         if (!worker) {
             engine::Log::Warning(Name() + ": a reward arrived with no worker for hire standing; nobody is hired",
@@ -240,6 +249,8 @@ private:
     engine::Handle<Worker> _currentWorker;
     std::vector<engine::Handle<engine::GameObject>> _hiding;  // shrinking away now
     engine::Subscription _hireListener, _closeListener;       // end with the spawner
+    engine::Subscription _levelLeave;                         // from creation to destruction
+    bool _levelLeft = false;                                  // the stored count is cleared and stays so
     float _enableTimer = 0;                                   // seconds of standing, within [0, EnableTimer]
     bool _isLocked = true;
     bool _isEnabled = false;  // the player stands on the point

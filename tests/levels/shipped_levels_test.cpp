@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,9 @@
 #include "level_one_fixture.h"
 #include "managers/game/game_manager.h"
 #include "managers/stores/player_level_store.h"
+#include "platform/core/files.h"
+#include "platform/core/random.h"
+#include "sources/cotton_plant.h"
 #include "upgrades/saver.h"
 #include "workers/worker_spawners.h"
 
@@ -53,6 +57,50 @@ protected:
     std::vector<PurchasePanelUI*> LivePanels() {
         std::vector<PurchasePanelUI*> live = Engine().FindObjectsOfType<PurchasePanelUI>();
         return live;
+    }
+    // Level 2, from its start: each panel bought as it shows up, then the walk into the finish zone.
+    void BuyOutLevelTwo() {
+        const GameObject& finish = Object("Finish");
+        std::set<std::string> bought;
+        for (std::vector<PurchasePanelUI*> live = LivePanels(); !live.empty(); live = LivePanels()) {
+            EXPECT_FALSE(finish.activeInHierarchy()) << "shown before the last purchase";
+            const std::string name = live.front()->gameObject().name;
+            ASSERT_TRUE(BuyOn(name));
+            ASSERT_TRUE(bought.insert(name).second) << name << " bought twice";
+        }
+        EXPECT_EQ(bought.size(), Engine().FindObjectsOfType<PurchasePanelUI>(true).size()) << "every panel bought";
+        ASSERT_TRUE(finish.activeInHierarchy());
+        WalkTo(finish.transform().position(), 0.3f);
+        ASSERT_EQ(Game().GameState(), GameStates::LEVELCOMPLETE);
+    }
+    // Level 1's tutorial by touch up to the first machine's panel, which shows and is paid in full.
+    void BuyTheFirstMachine() {
+        Tutorial& t = *Engine().FindObjectOfType<Tutorial>(true);
+        TapStart();
+        ASSERT_EQ(StoredStep(), 1);
+        Rest();
+        ASSERT_TRUE(AdvancesTo(2, 0.1f));
+        Rest();
+        ASSERT_TRUE(HarvestFrom<CottonPlant>(t.CottonField->gameObject(), 6));
+        ASSERT_TRUE(AdvancesTo(3, 1));
+        Rest();
+        PurchasePanelUI& panel = Panel("ClothMachine1UnlockZone");
+        ASSERT_EQ(panel.CurrentPrice(), panel.Price);
+        const float before = Balance();
+        ASSERT_TRUE(BuyOn("ClothMachine1UnlockZone"));
+        EXPECT_LE(Balance(), before - panel.Price + 1) << "paid in full";
+    }
+    // The flags of the level's saved objects, by name.
+    std::map<std::string, bool> SavedObjectFlags() {
+        std::map<std::string, bool> flags;
+        for (const auto& object : Engine().FindObjectOfType<Saver>(true)->ObjectsToSave)
+            flags[object->name] = object->activeSelf();
+        return flags;
+    }
+    void NextLevel() {
+        RunSeconds(1);
+        ASSERT_TRUE(testing_support::TapButton(Engine(), Levels::NextLevelButtonName));
+        ASSERT_TRUE(RunToMenu());
     }
 };
 
@@ -113,30 +161,88 @@ TEST_F(ShippedLevelsTest, TheSecondLevelsPurchasesBoughtAsTheyShowUpEndInTheFini
     StartApp();
     ASSERT_EQ(Engine().activeScene().name(), "level-2");
     TapStart();
-    const GameObject& finish = Object("Finish");
-    std::set<std::string> bought;
-    for (std::vector<PurchasePanelUI*> live = LivePanels(); !live.empty(); live = LivePanels()) {
-        EXPECT_FALSE(finish.activeInHierarchy()) << "shown before the last purchase";
-        const std::string name = live.front()->gameObject().name;
-        ASSERT_TRUE(BuyOn(name));
-        ASSERT_TRUE(bought.insert(name).second) << name << " bought twice";
-    }
-    EXPECT_EQ(bought.size(), Engine().FindObjectsOfType<PurchasePanelUI>(true).size()) << "every panel bought";
-    ASSERT_TRUE(finish.activeInHierarchy());
-    WalkTo(finish.transform().position(), 0.3f);
-    ASSERT_EQ(Game().GameState(), GameStates::LEVELCOMPLETE);
+    BuyOutLevelTwo();
 
     // Level 3 is beyond the list: one of its levels, chosen at random, plays.
     engine::LogCapture log;
-    RunSeconds(1);
-    ASSERT_TRUE(testing_support::TapButton(Engine(), Levels::NextLevelButtonName));
-    ASSERT_TRUE(RunToMenu());
+    NextLevel();
     const std::string next = Engine().activeScene().name();
     EXPECT_TRUE(next == "level-1" || next == "level-2") << next;
     EXPECT_TRUE(log.Contains("Load Random Scene"));
     TapStart();
     RunSeconds(5);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// Levels share one save file and one store: the level left behind must not lend its progress to
+// the next, nor to a replay of itself beyond the level list.
+TEST_F(ShippedLevelsTest, ALevelLeftForTheNextForgetsItsProgressSoTheNextAndAReplayOfItStartAsPlaced) {
+    StartShipped("level-2");
+    const std::map<std::string, bool> levelTwoAsPlaced = SavedObjectFlags();
+    RestartEngine();
+    std::filesystem::remove(Saver::SavePath());
+    Engine().store().DeleteAll();
+
+    Engine().store().SetFloat(CoinUI::kBalanceKey, 20000);  // the money is not what is tested here
+    Engine().store().SetInt("IsVibrationEnabled", 0);
+    StartApp();
+    ASSERT_EQ(Engine().activeScene().name(), "level-1");
+    BuyTheFirstMachine();
+    // A worker hired at the cotton field, as restored with its zone by a returning player's save.
+    const std::string hired = Engine().FindObjectOfType<CottonWorkerSpawner>(true)->StoreKey();
+    Engine().store().SetInt(hired, 1);
+    Object("CottonFieldWorkerZone").SetActive(true);
+    ASSERT_TRUE(engine::Files::Exists(Saver::SavePath()));
+    Game().SetLevelComplete();  // as its finish zone does, the level bought out
+
+    NextLevel();
+    ASSERT_EQ(Engine().activeScene().name(), "level-2");
+    EXPECT_EQ(SavedObjectFlags(), levelTwoAsPlaced);
+    EXPECT_FALSE(Engine().store().HasKey(Tutorial::kStepKey));
+    EXPECT_FALSE(Engine().store().HasKey(hired));
+    TapStart();
+    BuyOutLevelTwo();
+
+    const float balance = Balance();
+    engine::Random::QueueIntDraws({0});  // level 3 is beyond the list: level 1 is drawn
+    NextLevel();
+    ASSERT_EQ(Engine().activeScene().name(), "level-1");
+    EXPECT_EQ(Balance(), balance);
+    EXPECT_EQ(Engine().store().GetInt("IsVibrationEnabled", 1), 0);
+    for (const std::string& key : StoredKeys()) EXPECT_FALSE(Engine().store().HasKey(key)) << key;
+    for (const PurchasePanelUI* panel : Engine().FindObjectsOfType<PurchasePanelUI>())
+        EXPECT_EQ(panel->CurrentPrice(), panel->Price) << panel->gameObject().name;
+    EXPECT_FALSE(LiveNamed("CottonFieldWorkerZone"));
+    EXPECT_FALSE(LiveNamed("ClothMachine1"));
+    BuyTheFirstMachine();  // the tutorial from its start reveals the panel, at its full price
+}
+
+// A kill between the save file's deletion and the store's save: the completed level comes back as
+// placed, and what was bought there completes again for free.
+TEST_F(ShippedLevelsTest, AKillWhileLeavingALevelBringsItBackWithNothingPaidTwice) {
+    Engine().store().SetInt(std::string(Players::Stores::PlayerLevelStore::CurrentLevelKey), 2);
+    Engine().store().SetFloat(CoinUI::kBalanceKey, 20000);
+    StartApp();
+    TapStart();
+    const std::string name = LivePanels().front()->gameObject().name;
+    ASSERT_TRUE(BuyOn(name));
+    Game().SetLevelComplete();
+    DiskImage killed;
+    // Told after the level's own subscribers, which subscribed as the level woke.
+    const engine::Subscription kill = Managers::GameManager::OnLevelLeave.Subscribe([&] { killed = Disk(); });
+    NextLevel();
+    ASSERT_FALSE(killed.empty());
+    EXPECT_FALSE(killed.count("Save.json"));
+
+    RestartFrom(killed);
+    StartApp();
+    ASSERT_EQ(Engine().activeScene().name(), "level-2");
+    PurchasePanelUI& panel = Panel(name);
+    EXPECT_EQ(panel.CurrentPrice(), 0);
+    const float balance = Balance();
+    TapStart();
+    ASSERT_TRUE(BuyOn(name));
+    EXPECT_EQ(Balance(), balance + 1) << "completed for free";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 
 namespace testing_support {
 
@@ -31,6 +33,25 @@ void EngineTest::TearDown() { _engine.reset(); }
 
 void EngineTest::RestartEngine() {
     _engine.reset();
+    _settings.persistentDataPath = _folder.path();
+    _engine = std::make_unique<engine::Engine>(_settings);
+}
+
+EngineTest::DiskImage EngineTest::Disk() const {
+    DiskImage image;
+    for (const auto& entry : std::filesystem::directory_iterator(DataPath()))
+        if (entry.is_regular_file()) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            image[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    return image;
+}
+
+void EngineTest::RestartFrom(const DiskImage& image) {
+    _engine.reset();  // what the quit writes is thrown away below, as a kill would never write it
+    for (const auto& entry : std::filesystem::directory_iterator(DataPath()))
+        if (entry.is_regular_file()) std::filesystem::remove(entry.path());
+    for (const auto& [name, text] : image) std::ofstream(DataPath() + "/" + name, std::ios::binary) << text;
     _settings.persistentDataPath = _folder.path();
     _engine = std::make_unique<engine::Engine>(_settings);
 }

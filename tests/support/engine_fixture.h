@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,11 @@ protected:
     // Settings for the next engine; takes effect on RestartEngine.
     engine::EngineSettings& NextSettings() { return _settings; }
     const std::string& DataPath() const { return _folder.path(); }
+    // The data folder's files by name, as a kill at this moment would leave them.
+    using DiskImage = std::map<std::string, std::string>;
+    DiskImage Disk() const;
+    // Ends this engine and starts a new one on the files of `image`, as after a kill.
+    void RestartFrom(const DiskImage& image);
     // Frames of one sixtieth of a second.
     void Frames(int n) { _engine->Run(n, 1.0f / 60.0f); }
 

@@ -27,8 +27,6 @@ using engine::Vector3;
 inline constexpr Vector3 kPanel{0, 0, 4};
 
 // What the data folder holds on disk: file name to contents.
-using DiskImage = std::map<std::string, std::string>;
-
 class UnlockTest : public factory_testing::FactoryLevelTest {
 protected:
     void StartUnlocks(float balance, std::function<void(PurchasePanelUI&)> tune = nullptr) {
@@ -66,23 +64,6 @@ protected:
     bool OnPanel() { return WalkTo(kPanel, 0.3f); }
     bool OffPanel() { return WalkTo({0, 0, 0}, 0.3f); }
     std::string SaveFile() { return engine::Files::ReadAllText(DataPath() + "/Save.json").value_or("<none>"); }
-
-    // The files as a kill at this moment would leave them.
-    DiskImage Disk() {
-        DiskImage image;
-        for (const auto& entry : std::filesystem::directory_iterator(DataPath()))
-            if (entry.is_regular_file())
-                image[entry.path().filename().string()] =
-                    engine::Files::ReadAllText(entry.path().string()).value_or("");
-        return image;
-    }
-    // Ends this engine and starts a new one on the files of `image`, as after a kill.
-    void RestartFrom(const DiskImage& image) {
-        RestartEngine();
-        for (const auto& entry : std::filesystem::directory_iterator(DataPath()))
-            if (entry.is_regular_file()) std::filesystem::remove(entry.path());
-        for (const auto& [name, text] : image) std::ofstream(DataPath() + "/" + name) << text;
-    }
 
     Handle<PurchasePanelUI> _panel;
     Handle<engine::GameObject> _machine;

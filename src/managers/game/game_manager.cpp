@@ -105,7 +105,13 @@ void GameManager::SetAnalyticsData() {
 }
 
 void GameManager::LoadNextLevel() {
+    // The order of the writes keeps a kill at any moment sound. The level's save file goes first,
+    // at once: killed then, the completed level comes back as placed with its panels at their
+    // stored prices, so what was bought is bought again for free. The keys and the next level's
+    // number change in memory only and reach the disk together in the one store save.
+    OnLevelLeave.InvokeGuarded("OnLevelLeave", this);
     Players::Stores::PlayerLevelStore::SetNextLevel();
+    engine().store().Save();
     if (LevelManager)
         LevelManager->LoadScene();
     else

@@ -27,6 +27,12 @@ public:
     static inline engine::EngineScoped<engine::Handle<GameManager>> Instance;
     // Told after every state assignment, in subscription order.
     static inline engine::EngineScoped<engine::SubscriberList<GameStates>> OnGameStateChange;
+    // Told by LoadNextLevel before the next level's number is stored: the level being left
+    // forgets its own progress (its save file, its panels', hiring points' and tutorial's keys),
+    // so that a later visit of its scene, a replay beyond the level list, starts as placed. The
+    // balance and the settings are not the level's and stay. Subscribers write nothing of the
+    // level afterwards; the store is saved once right after.
+    static inline engine::EngineScoped<engine::SubscriberList<>> OnLevelLeave;
 
     // The character, registered by the player subsystem when the level's character is created.
     engine::Handle<Players::Player> player;
@@ -48,7 +54,8 @@ public:
     // Enter their state at once, once: a repeat while in that state does nothing.
     void SetLevelComplete();
     void SetGameOver();
-    // Advances the stored level and loads it; the state stays until the level sets MENU.
+    // Clears the level's progress (OnLevelLeave), advances the stored level, saves the store and
+    // loads the level; the state stays until the level sets MENU.
     void LoadNextLevel();
 
 protected:
