@@ -50,7 +50,6 @@ void ConservationCheck::BeginMoney(engine::Engine& engine) {
     _startBalance = Balance(engine);
     _startCredited = Credited();
     _startPaid = Paid();
-    _clamped = 0;
 }
 
 std::optional<std::string> ConservationCheck::Verify(engine::Engine& engine) {
@@ -145,13 +144,7 @@ std::optional<std::string> ConservationCheck::VerifyMoney(engine::Engine& engine
     const double balance = Balance(engine);
     const double credited = Credited() - _startCredited;
     const double paid = Paid() - _startPaid;
-    const double expected = _startBalance + credited - paid + _clamped;
-    // A payment step may take more than the balance holds, and the money counter then clamps the
-    // balance to 0: the money rules give that overdraft away.
-    if (balance == 0 && expected < 0) {
-        _clamped -= expected;
-        return std::nullopt;
-    }
+    const double expected = _startBalance + credited - paid;
     // The store keeps single precision: each addition may round.
     const double tolerance = 0.01 + 1e-6 * std::fabs(expected);
     if (std::fabs(balance - expected) <= tolerance) return std::nullopt;

@@ -1,8 +1,7 @@
 #pragma once
 // The runner's --check: after a frame, every pooled item (resources, clothing, bills, customers)
 // is in exactly one place, and the balance is what it was when the check began plus the money
-// credited less the money paid since (as the money counter tallies them), and plus what a payment
-// took beyond the balance when the counter clamped the balance back to 0.
+// credited less the money paid since (as the money counter tallies them).
 //
 // An item's places are its pool, a carried stack, a machine's input or output pile, a checkout's
 // counter, a cash pile and a customer line. A switched-on item in none of them is on the ground,
@@ -53,7 +52,6 @@ private:
     double _startBalance = 0;
     double _startCredited = 0;  // the counter's tallies when the money check began
     double _startPaid = 0;
-    double _clamped = 0;  // overdrafts of payments that the clamp of the balance to 0 forgave
 };
 
 }  // namespace Runner

@@ -1,5 +1,6 @@
 #include "upgrades/purchase_panel_ui.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -122,8 +123,12 @@ void PurchasePanelUI::OnTriggerExit(engine::Collider& other) {
 
 void PurchasePanelUI::Pay(float step) {
     const float old = _currentPrice;
-    const float next = old - step * PaymentMultiplier * Price / 100;
-    // Whole coins: one each time the price passes below a whole number.
+    float next = old - step * PaymentMultiplier * Price / 100;
+    // Whole coins: one each time the price passes below a whole number. A step takes neither more
+    // than the price still asks nor more whole coins than the balance holds, so that every coin
+    // paid buys its share of the price and the balance never goes below 0.
+    const float coins = std::floor(Balance(engine()));
+    next = std::max({next, 0.0f, std::trunc(old) - coins});
     CoinUI::AddToBalance(std::trunc(next) - std::trunc(old));
     _currentPrice = std::clamp(next, 0.0f, Price);
     StorePrice();

@@ -55,21 +55,15 @@ TEST_F(ConservationCheckTest, CountsAPaymentAsMoneyPaid) {
     EXPECT_FALSE(Verify());
 }
 
-// A payment step may take more than the balance holds; the money counter's clamp to 0 forgives
-// the rest, and later credits are measured from there.
-TEST_F(ConservationCheckTest, ForgivesAPaymentBeyondTheBalanceThatTheClampTakesBackTo0) {
+// A payment beyond the balance would be money from nowhere once the money counter clamps the
+// balance back to 0: payments never take more than the balance holds, so the check reports it.
+TEST_F(ConservationCheckTest, APaymentBeyondTheBalanceThatTheClampTakesBackTo0IsReported) {
     Engine().store().SetFloat(CoinUI::kBalanceKey, 20);
     _check.BeginMoney(Engine());
     CoinUI::Pay(32);
     Step();
     EXPECT_FLOAT_EQ(Balance(), 0);
-    EXPECT_FALSE(Verify());
-    CoinUI::AddToBalance(7);
-    Step();
-    EXPECT_FALSE(Verify());
-    Engine().store().SetFloat(CoinUI::kBalanceKey, 19);
-    Step();
-    EXPECT_TRUE(Verify()) << "money from nowhere after the clamp";
+    EXPECT_TRUE(Verify()) << "12 coins paid that the balance never held";
 }
 
 // One kind of fault, caused on an item carried on the character's back, and the words its

@@ -56,6 +56,37 @@ TEST_F(UnlockTest, APanelPaidAcrossTwoVisitsAndARestartTakesItsPriceInWholeCoins
     EXPECT_EQ(engine::Publisher::Count(engine::PublisherCall::Interstitial), interstitials + 1);
 }
 
+// Every coin paid buys its share of the price: a step never takes more whole coins than the
+// balance holds (the balance never goes below 0), nor more than the price still asks.
+TEST_F(UnlockTest, APaymentTakesNoMoreThanTheBalanceHoldsNorMoreThanThePriceAsks) {
+    struct Case {
+        const char* name;
+        float balance;
+        float multiplier;  // per cent of the price a second: 7000 asks 140 coins in one step
+        float priceLeft;
+        float balanceLeft;  // after the completion's coin back, where the price reached 0
+    };
+    const Case cases[] = {
+        {"a balance short of the price", 30, 50, 70, 0},
+        {"a balance short of one step's share", 30, 7000, 70, 0},
+        {"a last step beyond the price", 1000, 7000, 0, 1000 - 100 + 1},
+        {"a balance of exactly the price", 100, 7000, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartUnlocks(c.balance, [&](PurchasePanelUI& panel) { panel.PaymentMultiplier = c.multiplier; });
+        ASSERT_TRUE(OnPanel());
+        for (int frame = 0; frame < 240; ++frame) {
+            RunSeconds(1.0f / 60);
+            ASSERT_GE(Balance(), 0) << "frame " << frame;
+        }
+        EXPECT_EQ(_panel->CurrentPrice(), c.priceLeft);
+        EXPECT_EQ(Balance(), c.balanceLeft);
+        EXPECT_EQ(_machine->activeSelf(), c.priceLeft == 0);
+        RestartFrom({});
+    }
+}
+
 TEST_F(UnlockTest, TheEntryCountGatesPaymentAndSurvivesARestart) {
     StartUnlocks(1000, [](PurchasePanelUI& panel) { panel.UnlockTriggerAmount = 2; });
     ASSERT_TRUE(OnPanel());
