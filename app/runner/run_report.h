@@ -28,7 +28,7 @@ struct RunReport {
     double startBalance = 0;  // when play began
     double balance = 0;
     std::string state;     // the game state's name, or "none"
-    int tutorialStep = 0;  // as stored at the end
+    int tutorialStep = 0;  // the furthest step the tutorial reached (a level left forgets it)
     struct Completion {
         std::string level;
         double t;  // game seconds since the run began

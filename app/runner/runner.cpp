@@ -1,5 +1,6 @@
 #include "runner/runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -145,6 +146,9 @@ int Run(const RunOptions& options) {
             check.BeginMoney(engine);
         }
         verify();
+        // The tutorial's step is forgotten when its level is left for the next one: the report keeps
+        // the furthest it got.
+        report.tutorialStep = std::max(report.tutorialStep, engine.store().GetInt(Tutorial::kStepKey, 0));
         if (frame % 60 == 0)
             report.timeline.push_back({static_cast<int>(frame / 60), Balance(engine), SoldSoFar(),
                                        CoinUI::Money[static_cast<std::size_t>(CoinUI::MoneyFlow::Credited)],
@@ -177,7 +181,7 @@ int Run(const RunOptions& options) {
     report.billsCollected = CashStack::Collected[0];
     report.unlocked = PurchasePanelUI::Unlocked;
     report.workers = {CottonWorkerSpawner::Hired, SheepWorkerSpawner::Hired, IronWorkerSpawner::Hired};
-    report.tutorialStep = engine.store().GetInt(Tutorial::kStepKey, 0);
+    report.tutorialStep = std::max(report.tutorialStep, engine.store().GetInt(Tutorial::kStepKey, 0));
     report.moneyEarned = CoinUI::Money[static_cast<std::size_t>(CoinUI::MoneyFlow::Credited)];
     report.moneySpent = CoinUI::Money[static_cast<std::size_t>(CoinUI::MoneyFlow::Paid)];
     report.balance = Balance(engine);

@@ -1,5 +1,6 @@
 #include "tutorial/tutorial.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -107,6 +108,7 @@ void Tutorial::Awake() {
                              " is below 0; starting at step 0");
         _currentStep = 0;
     }
+    _settledStep = _currentStep;
     if (_currentStep < kStepCount && StepPointList.size() < static_cast<std::size_t>(kStepCount))
         engine::Log::Warning("Tutorial: " + gameObject().name + ".StepPointList has " +
                              std::to_string(StepPointList.size()) + " points for " + std::to_string(kStepCount) +
@@ -122,8 +124,12 @@ void Tutorial::Awake() {
     });
 }
 
-void Tutorial::OnApplicationQuit() {
-    if (!_levelLeft) engine().store().SetInt(kStepKey, _currentStep);
+void Tutorial::OnApplicationQuit() { StoreStep(_settledStep); }
+
+void Tutorial::StoreStep(std::int32_t step) {
+    if (_levelLeft) return;
+    _settledStep = std::max(_settledStep, step);
+    engine().store().SetInt(kStepKey, _settledStep);
 }
 
 void Tutorial::Update() {
@@ -279,7 +285,10 @@ void Tutorial::NextStep(float delay, bool showArrow) {
     if (point) CameraPass(point->position());
 
     ++_currentStep;
-    engine().store().SetInt(kStepKey, _currentStep);
+    // Stored once the step's reveals have been made: a game killed before then comes back at the
+    // step before, whose condition holds again, rather than past objects that were never switched
+    // on (the save keeps what is switched, not what is about to be).
+    DelayInvoker::DODelay(kSettleTime, *this, [this, step = _currentStep] { StoreStep(step); });
     // Far below any delay until the camera pass ends; without a pass nothing would reopen it.
     _stepTimer = point ? -100.0f : 0.0f;
 }

@@ -83,6 +83,10 @@ protected:
     void Update() override;
     void OnApplicationQuit() override;
 
+public:
+    // The step being waited for (stored once what its advance switched has settled).
+    std::int32_t CurrentStep() const { return _currentStep; }
+
 private:
     static constexpr float kArrowHeight = 5;     // world units above the step point
     static constexpr float kGlideValue = 0.25f;  // the camera's LerpValue while it glides there
@@ -91,11 +95,16 @@ private:
     static constexpr float kBackTime = 1;     // seconds of the glide back before the joystick frees
     static constexpr float kAnimationTime = 0.5f;
     static constexpr float kRevealDelay = 1;  // seconds from a step to the unlock it reveals
+    // Seconds from an advance until everything its step switches has been switched (the reveals and
+    // their animations): only then is the new step stored.
+    static constexpr float kSettleTime = kRevealDelay + kAnimationTime + 0.25f;
 
     // The step's actions and advance, when its condition holds.
     void RunStep(int step);
     void NextStep(float delay, bool showArrow);
     void ClearPreviousArrows();
+    // Stores `step` as reached, unless the level is being left.
+    void StoreStep(std::int32_t step);
     void CameraPass(engine::Vector3 point);
     // Later, after kRevealDelay; dropped with this component.
     void AfterReveal(std::function<void()> action);
@@ -111,6 +120,7 @@ private:
     float _stepTimer = 0;      // gate of the next advance, seconds; far below 0 during a camera pass
     float _startingMoney = 0;  // balance noted at step 8
     std::int32_t _currentStep = 0;
+    std::int32_t _settledStep = 0;     // the last step whose switches have all been made; the stored one
     bool _levelLeft = false;           // "TutorialStep" is reset for a later visit and stays so
     engine::Subscription _levelLeave;  // from creation to destruction
     // Scales of the machine holders as placed, which their grow and restore return to.

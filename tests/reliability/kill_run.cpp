@@ -33,13 +33,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A run of the runner, its standard output and error in `logPath`.
+// A run of the runner, its standard output and error in `logPath`; `untilTheEnd` stops it once the
+// level is completed, before the next level is played.
 pid_t Start(const KillRunOptions& options, std::uint32_t seed, double seconds, const std::string& reportPath,
-            const std::string& logPath) {
+            const std::string& logPath, bool untilTheEnd = false) {
     std::vector<std::string> args = {
         options.runner,       "--level",     options.level, "--seconds", std::to_string(seconds), "--seed",
         std::to_string(seed), "--autopilot", "--check",     "--data",    options.dataFolder};
     if (!reportPath.empty()) args.insert(args.end(), {"--report", reportPath});
+    if (untilTheEnd) args.insert(args.end(), {"--levels", "1"});
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
@@ -181,7 +183,7 @@ KillRunResult RunKillTest(const KillRunOptions& options) {
     const std::string when = "the last run";
     const double unpaid = watch.Unpaid();
     const SavedProgress saved = watch.progress();
-    const pid_t pid = Start(options, options.seed, options.finalSeconds, reportPath, logPath);
+    const pid_t pid = Start(options, options.seed, options.finalSeconds, reportPath, logPath, options.reachEnd);
     int raw = 0;
     if (pid < 0 || ::waitpid(pid, &raw, 0) != pid) {
         problem(when, "cannot run " + options.runner);

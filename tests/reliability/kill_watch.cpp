@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 #include <variant>
 
 #include "managers/stores/player_level_store.h"
@@ -101,6 +102,15 @@ void DataFolderWatch::LookAtStore(std::vector<std::string>& problems, bool& stor
     now.balance = Get<float>(values, CoinUI::kBalanceKey, 0.0f);
     now.tutorialStep = Get<int>(values, Tutorial::kStepKey, 0);
     now.level = Get<int>(values, std::string(Players::Stores::PlayerLevelStore::CurrentLevelKey), 1);
+    // A completed level left for the next one forgets its own progress (its panels, its save, the
+    // tutorial): from here on the new level's progress is what may not go back.
+    if (now.level > _progress.level) {
+        _levelAdvanced = true;
+        _remaining.clear();
+        _stepOns.clear();
+        _progress = SavedProgress{};
+        _progress.level = now.level;
+    }
     double slack = 0.01 + 1e-6 * std::abs(now.balance);  // the balance is a float
     for (const auto& [key, price] : _panelPrices) {
         const float remaining = Get<float>(values, key, price);
@@ -129,6 +139,12 @@ void DataFolderWatch::LookAtStore(std::vector<std::string>& problems, bool& stor
 void DataFolderWatch::LookAtSave(std::vector<std::string>& problems) {
     const std::string path = _folder + Saver::kFileName;
     std::optional<std::string> text = engine::Files::ReadAllText(path);
+    if (std::exchange(_levelAdvanced, false)) {
+        _save.text.reset();
+        _firstFlags.clear();
+        _lastFlags.clear();
+        _flagChanges.clear();
+    }
     if (!text) {
         if (_save.text) problems.push_back("the save file " + path + " is gone");
         return;
@@ -146,12 +162,15 @@ void DataFolderWatch::LookAtSave(std::vector<std::string>& problems) {
     for (std::size_t i = 0; i < flags.size(); ++i) {
         if (i >= _firstFlags.size()) {
             _firstFlags.push_back(flags[i]);
-            _flagChanged.push_back(false);
+            _lastFlags.push_back(flags[i]);
+            _flagChanges.push_back(0);
             continue;
         }
-        if (flags[i] != _firstFlags[i])
-            _flagChanged[i] = true;
-        else if (_flagChanged[i])
+        if (flags[i] == _lastFlags[i]) continue;
+        _lastFlags[i] = flags[i];
+        // A flag changes once, except off, on and off again: a purchase panel revealed and bought.
+        const int allowed = _firstFlags[i] ? 1 : 2;
+        if (++_flagChanges[i] > allowed)
             problems.push_back("the saved flag " + std::to_string(i) + " went back to " + (flags[i] ? "on" : "off") +
                                " after it had changed");
     }

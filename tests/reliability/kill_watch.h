@@ -56,6 +56,7 @@ private:
     void LookAtTemporaries(std::vector<std::string>& problems, bool storeChanged, bool quit);
 
     std::string _folder;
+    bool _levelAdvanced = false;  // the store's last version moved to a later level
     std::map<std::string, float> _panelPrices;
     Versioned _store;
     Versioned _save;
@@ -63,8 +64,9 @@ private:
     std::map<std::string, float> _remaining;  // by panel key, as last seen
     std::map<std::string, int> _stepOns;      // by panel key, as last seen
     std::vector<bool> _firstFlags;            // the save's flags as first seen
-    std::vector<bool> _flagChanged;           // a flag has left its first value
-    std::set<std::string> _temporaries;       // seen at the last look
+    std::vector<bool> _lastFlags;
+    std::vector<int> _flagChanges;       // how often each flag has changed
+    std::set<std::string> _temporaries;  // seen at the last look
     int _storeVersions = 0;
     int _saveVersions = 0;
     int _temporariesSeen = 0;

@@ -67,7 +67,7 @@ TEST_F(LevelOneTest, PlayedByTouchTheTutorialOpensTheLevelInOrderAndTheLastPurch
     StartLevelOne(20000);  // a rich returning player: the money is not what is tested here
     Tutorial& t = TheTutorial();
     TapStart();
-    ASSERT_EQ(StoredStep(), 1);
+    ASSERT_EQ(ReachedStep(), 1);
     Rest();
     ASSERT_TRUE(AdvancesTo(2, 0.1f));
     Rest();
@@ -146,7 +146,7 @@ TEST_F(LevelOneTest, PlayedByTouchTheTutorialOpensTheLevelInOrderAndTheLastPurch
     WalkTo(Object("FinishZone").transform().position(), 0.3f);
     EXPECT_LT(DistanceTo(Object("FinishZone").transform().position()), 2.0f);
     EXPECT_EQ(Game().GameState(), Managers::GameStates::LEVELCOMPLETE);
-    EXPECT_EQ(StoredStep(), 12);
+    EXPECT_EQ(ReachedStep(), 12);
 }
 
 TEST_F(LevelOneTest, ARestartResumesWithTheStepTheBalanceAHalfPaidPanelAndWhatWasBought) {
@@ -169,7 +169,7 @@ TEST_F(LevelOneTest, ARestartResumesWithTheStepTheBalanceAHalfPaidPanelAndWhatWa
     ASSERT_GT(remaining, 0);
     ASSERT_LT(remaining, panel.Price);
     Restart();
-    EXPECT_EQ(StoredStep(), 3);
+    EXPECT_EQ(ReachedStep(), 3);
     EXPECT_FLOAT_EQ(Balance(), balance);
     EXPECT_FLOAT_EQ(Panel("ClothMachine1UnlockZone").CurrentPrice(), remaining);
     EXPECT_TRUE(LiveNamed("ClothMachine1UnlockZone"));
@@ -180,8 +180,15 @@ TEST_F(LevelOneTest, ARestartResumesWithTheStepTheBalanceAHalfPaidPanelAndWhatWa
     ASSERT_TRUE(BuyOn("ClothMachine1UnlockZone"));
     ASSERT_TRUE(AdvancesTo(4, 1));
     const float after = Balance();
+    // Quit before what the advance switched has settled: the step before comes back, its
+    // condition holds again and it advances again.
     Restart();
-    EXPECT_EQ(StoredStep(), 4);
+    EXPECT_EQ(ReachedStep(), 3);
+    TapStart();
+    ASSERT_TRUE(AdvancesTo(4, 1));
+    Rest();
+    Restart();
+    EXPECT_EQ(ReachedStep(), 4);
     EXPECT_FLOAT_EQ(Balance(), after);
     EXPECT_TRUE(Live(TheTutorial().ClothMachine1));
     EXPECT_FALSE(LiveNamed("ClothMachine1UnlockZone"));

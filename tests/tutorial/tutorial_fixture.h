@@ -36,12 +36,14 @@ protected:
     }
 
     Tutorial& TheTutorial() { return *_tutorial; }
-    // The step being waited for as stored; -1 before the first advance.
+    // The step as stored; -1 before the first advance has settled.
     int StoredStep() { return Engine().store().GetInt(Tutorial::kStepKey, -1); }
-    // Runs frames until the stored step reaches `step`; false when `seconds` pass first.
+    // The step being waited for.
+    int ReachedStep() { return _tutorial->CurrentStep(); }
+    // Runs frames until the step reaches `step`; false when `seconds` pass first.
     bool AdvancesTo(int step, float seconds) {
         for (int i = 0; i <= static_cast<int>(seconds / player_testing::kFrame); ++i) {
-            if (StoredStep() >= step) return StoredStep() == step;
+            if (ReachedStep() >= step) return ReachedStep() == step;
             Step();
         }
         return false;

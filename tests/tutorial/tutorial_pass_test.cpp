@@ -18,11 +18,12 @@ TEST_F(TutorialTest, AFreshGameAdvancesInItsFirstFrameOfPlayAndFreezesTheJoystic
     // The cotton field locked, so that nothing follows the first advance.
     TheTutorial().CottonField->gameObject().SetActive(false);
     RunSeconds(1);
-    EXPECT_EQ(StoredStep(), -1) << "the menu pauses the tutorial";
+    EXPECT_EQ(ReachedStep(), 0) << "the menu pauses the tutorial";
+    EXPECT_EQ(StoredStep(), -1);
     EXPECT_TRUE(Arrows().empty());
 
     EnterGame();
-    EXPECT_EQ(StoredStep(), 1);
+    EXPECT_EQ(ReachedStep(), 1);
     ASSERT_EQ(Arrows().size(), 1u);
     Arrow& arrow = *Arrows().front();
     EXPECT_EQ(arrow.gameObject().name, "Arrow");
@@ -52,7 +53,7 @@ TEST_F(TutorialTest, AFreshGameAdvancesInItsFirstFrameOfPlayAndFreezesTheJoystic
     EXPECT_FLOAT_EQ(Camera().LerpValue, 0.05f);
     EXPECT_EQ(Engine().Find("TutorialCameraTarget"), nullptr) << "the temporary target is gone";
     EXPECT_GT(DragDistance(0.5f), 1.0f) << "the joystick is free after the pass";
-    EXPECT_EQ(StoredStep(), 1);
+    EXPECT_EQ(ReachedStep(), 1);
 }
 
 TEST_F(TutorialTest, EachAdvanceTakesItsArrowFromThePoolAndGivesThePreviousOneBack) {
@@ -92,11 +93,11 @@ TEST_F(TutorialTest, ARestartResumesAtTheStoredStepAndWaitsForItsConditionAgain)
     PassOver();
 
     Restart();
-    EXPECT_EQ(StoredStep(), 3);
+    EXPECT_EQ(ReachedStep(), 3);
     EXPECT_TRUE(Live(TheTutorial().ClothMachine1UnlockZone.get())) << "the revealed panel is restored by the save";
     EnterGame();
     RunSeconds(3);
-    EXPECT_EQ(StoredStep(), 3) << "the first machine is still locked";
+    EXPECT_EQ(ReachedStep(), 3) << "the first machine is still locked";
     EXPECT_TRUE(Arrows().empty());
     EXPECT_GT(DragDistance(0.5f), 1.0f) << "no camera pass, no frozen joystick";
     // The machine runs at its editor delay until the step sets it.

@@ -32,7 +32,7 @@ protected:
     // Stands still for `seconds` and tells whether the step stayed.
     bool StaysAt(int step, float seconds) {
         RunSeconds(seconds);
-        return StoredStep() == step;
+        return ReachedStep() == step;
     }
 };
 
@@ -40,7 +40,7 @@ TEST_F(TutorialStepsTest, StepsAdvanceInOrderOnTheirConditionsAndSwitchTheirObje
     StartTutorial();
     Tutorial& t = TheTutorial();
     EnterGame();
-    ASSERT_EQ(StoredStep(), 1);
+    ASSERT_EQ(ReachedStep(), 1);
     PassOver();
 
     // 1: the cotton field is open; its plants recover slowly while the player learns to harvest.
