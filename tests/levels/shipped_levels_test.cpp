@@ -77,7 +77,7 @@ protected:
     void BuyTheFirstMachine() {
         Tutorial& t = *Engine().FindObjectOfType<Tutorial>(true);
         TapStart();
-        ASSERT_EQ(StoredStep(), 1);
+        ASSERT_EQ(ReachedStep(), 1);
         Rest();
         ASSERT_TRUE(AdvancesTo(2, 0.1f));
         Rest();

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 
@@ -90,9 +91,14 @@ TEST(LevelRun, FollowsTheTutorialThroughAWholeLevelToItsEndAndGoesOn) {
     EXPECT_EQ(r["state"], "GAME") << "it pressed next level and plays on";
     for (const char* kind : {"Cotton", "Wool", "Iron"}) EXPECT_GT(r["harvested"][kind].get<int>(), 0) << kind;
     for (const char* kind : {"Tshirt", "Robes", "Pullover", "Jacket"}) EXPECT_GT(r["sold"][kind].get<int>(), 0) << kind;
-    EXPECT_EQ(r["unlocked"],
-              nlohmann::json::array({"ClothMachine1", "CottonField2", "SheepField", "ClothMachine2Parent", "IronField",
-                                     "FinishUnlockZone", "FinishZone"}))
+    // The level played on is a fresh replay of the same one, which is bought anew.
+    const std::vector<std::string> firstPlay = {"ClothMachine1",       "CottonField2", "SheepField",
+                                                "ClothMachine2Parent", "IronField",    "FinishUnlockZone",
+                                                "FinishZone"};
+    const auto unlocked = r["unlocked"].get<std::vector<std::string>>();
+    ASSERT_GE(unlocked.size(), firstPlay.size());
+    EXPECT_EQ(std::vector(unlocked.begin(), unlocked.begin() + static_cast<std::ptrdiff_t>(firstPlay.size())),
+              firstPlay)
         << "every panel bought once, in the order the autopilot chose";
     EXPECT_GE(r["workers"]["CottonWorker"].get<int>(), 1);
     EXPECT_EQ(r["violations"], 0);

@@ -38,8 +38,11 @@ protected:
     Tutorial& TheTutorial() { return *_tutorial; }
     // The step as stored; -1 before the first advance has settled.
     int StoredStep() { return Engine().store().GetInt(Tutorial::kStepKey, -1); }
-    // The step being waited for.
-    int ReachedStep() { return _tutorial->CurrentStep(); }
+    // The step being waited for by the level's tutorial; -1 without one.
+    int ReachedStep() {
+        const Tutorial* tutorial = Engine().FindObjectOfType<Tutorial>(true);
+        return tutorial ? tutorial->CurrentStep() : -1;
+    }
     // Runs frames until the step reaches `step`; false when `seconds` pass first.
     bool AdvancesTo(int step, float seconds) {
         for (int i = 0; i <= static_cast<int>(seconds / player_testing::kFrame); ++i) {
