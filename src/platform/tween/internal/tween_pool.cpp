@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/guarded_call.h"
@@ -493,9 +494,10 @@ void TweenPool::Advance(UpdateType type, float seconds) {
             }
         } else if (path == Path::Driven) {
             if (i + kAhead < count) {
-                const char* ahead = reinterpret_cast<const char*>(inlined[list[i + kAhead] & kSlotMask].object);
-                __builtin_prefetch(ahead + 32, 1);
-                __builtin_prefetch(ahead + 120, 1);
+                // As an address only: the object may be gone (null), and a prefetch of nothing is harmless.
+                const auto ahead = reinterpret_cast<std::uintptr_t>(inlined[list[i + kAhead] & kSlotMask].object);
+                __builtin_prefetch(reinterpret_cast<const void*>(ahead + 32), 1);
+                __builtin_prefetch(reinterpret_cast<const void*>(ahead + 120), 1);
             }
             Inline& d = inlined[slot];
             const float time = d.time + seconds;
