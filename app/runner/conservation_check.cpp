@@ -39,11 +39,12 @@ bool InPool(const T& item, std::string_view poolName) {
     return Queued(item, poolName) || Queued(item, item.gameObject().name + "StackItem");
 }
 
-double Balance(engine::Engine& engine) { return engine.store().GetFloat(CoinUI::kBalanceKey, 0); }
 double Credited() { return CoinUI::Money[static_cast<std::size_t>(CoinUI::MoneyFlow::Credited)]; }
 double Paid() { return CoinUI::Money[static_cast<std::size_t>(CoinUI::MoneyFlow::Paid)]; }
 
 }  // namespace
+
+double Balance(engine::Engine& engine) { return engine.store().GetFloat(CoinUI::kBalanceKey, 0); }
 
 void ConservationCheck::BeginMoney(engine::Engine& engine) {
     _watchingMoney = true;

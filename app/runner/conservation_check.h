@@ -54,4 +54,7 @@ private:
     double _startPaid = 0;
 };
 
+// The player's balance as the store keeps it.
+double Balance(engine::Engine& engine);
+
 }  // namespace Runner

@@ -41,8 +41,6 @@ std::optional<std::string> PrepareReport(const std::string& path) {
     return std::nullopt;
 }
 
-double Balance(engine::Engine& engine) { return engine.store().GetFloat(CoinUI::kBalanceKey, 0); }
-
 long long SoldSoFar() {
     long long sold = 0;
     for (std::size_t i = 0; i < kClothNames.size(); ++i) sold += Checkout::Sold[i];

@@ -260,6 +260,12 @@ bool Approximately(Color a, Color b, float tolerance = 1e-4f);
 // Same rotation (q and -q are the same rotation).
 bool Approximately(Quaternion a, Quaternion b, float toleranceDegrees = 1e-2f);
 
+// Every component a finite number (no NaN, no infinity).
+inline bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool Finite(Quaternion q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 std::ostream& operator<<(std::ostream&, Vector2);
 std::ostream& operator<<(std::ostream&, Vector3);
 std::ostream& operator<<(std::ostream&, Vector4);

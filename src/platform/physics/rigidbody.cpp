@@ -8,14 +8,6 @@
 #include "platform/physics/physics_world.h"
 
 namespace engine {
-namespace {
-
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(Quaternion q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-
-}  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),

@@ -9,8 +9,6 @@ namespace {
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 bool Finite(const WorldShape& s) {
     if (s.kind == WorldShape::Kind::Capsule) return Finite(s.p0) && Finite(s.p1) && std::isfinite(s.radius);
     return Finite(s.center) && Finite(s.half) && Finite(s.axes[0]) && Finite(s.axes[1]) && Finite(s.axes[2]);

@@ -21,7 +21,7 @@ struct AnalyticsState final : EngineService {
     bool writeFailed = false;  // the failure has been logged; later failures stay quiet
 };
 
-AnalyticsState& State() { return Engine::Current().Service<AnalyticsState>(); }
+AnalyticsState& AnalyticsService() { return Engine::Current().Service<AnalyticsState>(); }
 
 const char* StatusName(ProgressionStatus status) {
     switch (status) {
@@ -45,7 +45,7 @@ bool EndsWithoutNewline(const std::string& path) {
 }
 
 void Append(const AnalyticsEvent& event) {
-    AnalyticsState& s = State();
+    AnalyticsState& s = AnalyticsService();
     const std::string path = AnalyticsLog::FilePath();
     if (path.empty()) return;
     std::string line = event.ToJson().dump() + "\n";
@@ -76,7 +76,7 @@ void Add(AnalyticsEvent event) {
         event.frame = e->time().frameCount;
     }
     Append(event);
-    State().events.push_back(std::move(event));
+    AnalyticsService().events.push_back(std::move(event));
 }
 
 }  // namespace
@@ -90,10 +90,10 @@ nlohmann::json AnalyticsEvent::ToJson() const {
     return j;
 }
 
-const std::vector<AnalyticsEvent>& AnalyticsLog::Events() { return State().events; }
+const std::vector<AnalyticsEvent>& AnalyticsLog::Events() { return AnalyticsService().events; }
 
 int AnalyticsLog::Count(std::string_view name) {
-    const auto& events = State().events;
+    const auto& events = AnalyticsService().events;
     return static_cast<int>(
         std::count_if(events.begin(), events.end(), [name](const AnalyticsEvent& e) { return e.name == name; }));
 }
@@ -106,16 +106,16 @@ std::string AnalyticsLog::FilePath() {
 // --- Progression SDK -----------------------------------------------------------------------
 
 void ProgressionAnalytics::Initialize() {
-    AnalyticsState& s = State();
+    AnalyticsState& s = AnalyticsService();
     if (s.progressionInitialized) return;
     s.progressionInitialized = true;
     Add(Event("progression", "initialize"));
 }
 
-bool ProgressionAnalytics::IsInitialized() { return State().progressionInitialized; }
+bool ProgressionAnalytics::IsInitialized() { return AnalyticsService().progressionInitialized; }
 
 void ProgressionAnalytics::NewProgressionEvent(ProgressionStatus status, std::string_view progression) {
-    if (!State().progressionInitialized) {
+    if (!AnalyticsService().progressionInitialized) {
         Log::Warning("Analytics: progression event '" + std::string(progression) +
                      "' dropped: the SDK is not initialised");
         return;
@@ -128,7 +128,7 @@ void ProgressionAnalytics::NewProgressionEvent(ProgressionStatus status, std::st
 // --- App-events SDK ------------------------------------------------------------------------
 
 void AppEvents::Initialize(std::function<void()> onInitComplete) {
-    AnalyticsState& s = State();
+    AnalyticsState& s = AnalyticsService();
     if (!s.appEventsInitialized) {
         s.appEventsInitialized = s.appEventsSettings.initialisationSucceeds;
         AnalyticsEvent event = Event("appevents", "initialize");
@@ -138,10 +138,10 @@ void AppEvents::Initialize(std::function<void()> onInitComplete) {
     if (onInitComplete) onInitComplete();
 }
 
-bool AppEvents::IsInitialized() { return State().appEventsInitialized; }
+bool AppEvents::IsInitialized() { return AnalyticsService().appEventsInitialized; }
 
 void AppEvents::ActivateApp() {
-    if (!State().appEventsInitialized) {
+    if (!AnalyticsService().appEventsInitialized) {
         Log::Warning("Analytics: app activation dropped: the app-events SDK is not initialised");
         return;
     }
@@ -150,7 +150,7 @@ void AppEvents::ActivateApp() {
 
 void AppEvents::LogAppEvent(std::string_view name, std::optional<float> valueToSum,
                             const std::map<std::string, std::string>& parameters) {
-    if (!State().appEventsInitialized) {
+    if (!AnalyticsService().appEventsInitialized) {
         Log::Warning("Analytics: app event '" + std::string(name) + "' dropped: the app-events SDK is not initialised");
         return;
     }
@@ -160,6 +160,6 @@ void AppEvents::LogAppEvent(std::string_view name, std::optional<float> valueToS
     Add(std::move(event));
 }
 
-AppEventsSettings& AppEvents::Settings() { return State().appEventsSettings; }
+AppEventsSettings& AppEvents::Settings() { return AnalyticsService().appEventsSettings; }
 
 }  // namespace engine

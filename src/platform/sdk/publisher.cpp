@@ -41,7 +41,7 @@ private:
     Engine& _engine;
 };
 
-PublisherState& State() { return Engine::Current().Service<PublisherState>(); }
+PublisherState& PublisherService() { return Engine::Current().Service<PublisherState>(); }
 
 PublisherRecord& Record(PublisherCall call) {
     PublisherRecord record{call};
@@ -49,7 +49,7 @@ PublisherRecord& Record(PublisherCall call) {
         record.time = e->time().unscaledTime;
         record.frame = e->time().frameCount;
     }
-    return State().calls.emplace_back(record);
+    return PublisherService().calls.emplace_back(record);
 }
 
 // Opens an ad that closes `seconds` of real time from now. While it is up the game stands
@@ -61,9 +61,9 @@ bool OpenAd(Ad ad, float seconds) {
     ad.closesAt = e->time().unscaledTime + seconds;
     ad.resumeTimeScale = e->time().timeScale;
     ad.pausedApplication = !e->paused();
-    State().ad = std::move(ad);
+    PublisherService().ad = std::move(ad);
     e->SetTimeScale(0);
-    if (State().ad->pausedApplication) e->SetApplicationPause(true);
+    if (PublisherService().ad->pausedApplication) e->SetApplicationPause(true);
     return true;
 }
 
@@ -86,7 +86,7 @@ const char* YesNo(bool value) { return value ? "true" : "false"; }
 }  // namespace
 
 void Publisher::ShowInterstitial(std::function<void()> onComplete, float delay, bool forced) {
-    PublisherState& s = State();
+    PublisherState& s = PublisherService();
     PublisherRecord& record = Record(PublisherCall::Interstitial);
     record.delay = delay;
     record.forced = forced;
@@ -115,7 +115,7 @@ void Publisher::ShowInterstitial(std::function<void()> onComplete, float delay, 
 }
 
 void Publisher::ShowRewarded(std::function<void(bool)> onComplete) {
-    PublisherState& s = State();
+    PublisherState& s = PublisherService();
     PublisherRecord& record = Record(PublisherCall::Rewarded);
     if (!onComplete) Log::Warning("Publisher: ShowRewarded without a callback");
 
@@ -156,12 +156,12 @@ void Publisher::ShowSettingsWindow() {
     Log::Info("Publisher: ShowSettingsWindow");
 }
 
-PublisherSettings& Publisher::Settings() { return State().settings; }
+PublisherSettings& Publisher::Settings() { return PublisherService().settings; }
 
-bool Publisher::IsShowingAd() { return State().ad.has_value(); }
+bool Publisher::IsShowingAd() { return PublisherService().ad.has_value(); }
 
 void Publisher::CloseAd() {
-    PublisherState& s = State();
+    PublisherState& s = PublisherService();
     if (!s.ad) return;
     // Taken off the screen first: a callback may ask for the next ad.
     Ad ad = std::move(*s.ad);
@@ -174,10 +174,10 @@ void Publisher::CloseAd() {
     for (auto& callback : ad.interstitialCallbacks) GuardedCall("interstitial ad callback", nullptr, callback);
 }
 
-const std::vector<PublisherRecord>& Publisher::Calls() { return State().calls; }
+const std::vector<PublisherRecord>& Publisher::Calls() { return PublisherService().calls; }
 
 int Publisher::Count(PublisherCall call) {
-    const auto& calls = State().calls;
+    const auto& calls = PublisherService().calls;
     return static_cast<int>(
         std::count_if(calls.begin(), calls.end(), [call](const PublisherRecord& r) { return r.call == call; }));
 }
