@@ -6,6 +6,7 @@
 
 #include "foundation/helpers/helper_functions.h"
 #include "managers/game/game_manager.h"
+#include "managers/stores/player_level_store.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/level/kinds.h"
@@ -65,12 +66,29 @@ void Saver::Awake() {
 
 void Saver::ForgetLevel() {
     _levelLeft = true;
-    _lastText.clear();
-    const std::string path = SavePath();
-    if (engine::Files::Exists(path) && !engine::Files::Delete(path))
-        engine::Log::Error("Save file: could not delete " + path + "; a later visit of this level restores it",
-                           &gameObject());
     for (PurchasePanelUI* panel : engine().FindObjectsOfType<PurchasePanelUI>(true)) panel->ForgetProgress();
+}
+
+bool Saver::DropFileOfAnotherLevel(const std::string& path) {
+    using Players::Stores::PlayerLevelStore;
+    const int owner = PlayerLevelStore::GetSavedLevel();
+    const int level = PlayerLevelStore::GetCurrentLevel();
+    if (owner == level) return false;
+    engine::KeyValueStore& store = engine().store();
+    if (!engine::Files::Exists(path)) {
+        store.DeleteKey(PlayerLevelStore::SavedLevelKey);
+    } else if (engine::Files::Delete(path)) {
+        engine::Log::Info("Save file " + path + " of level " + std::to_string(owner) + " removed; level " +
+                              std::to_string(level) + " starts as placed",
+                          &gameObject());
+        store.DeleteKey(PlayerLevelStore::SavedLevelKey);
+    } else {
+        // The record stays, so that the file is never taken for this level's.
+        engine::Log::Error("Save file " + path + " belongs to level " + std::to_string(owner) +
+                               " and could not be removed; level " + std::to_string(level) + " starts as placed",
+                           &gameObject());
+    }
+    return true;
 }
 
 void Saver::OnEnable() {
@@ -90,7 +108,7 @@ void Saver::OnApplicationQuit() { SaveList(); }
 void Saver::LoadList() {
     const std::string path = SavePath();
     engine::Files::RemoveStaleTemporaries(path);  // what a write killed before its rename left
-    if (!engine::Files::Exists(path)) return;
+    if (DropFileOfAnotherLevel(path) || !engine::Files::Exists(path)) return;
     std::string problem;
     std::vector<bool> flags;
     if (auto text = engine::Files::ReadAllText(path); !text) {

@@ -16,10 +16,13 @@
 // disk, a read-only folder) is tried again at the next save point; a run of failures is one error
 // line.
 //
-// Leaving the level for the next (GameManager::OnLevelLeave) deletes the file and clears the
-// stored progress of every purchase panel of the loaded scenes, switched off ones included: a
-// bought panel is switched off and stays so after a restart, so it may never have woken in this
-// run. From then on the level is not saved again.
+// Leaving the level for the next (GameManager::OnLevelLeave) clears the stored progress of every
+// purchase panel of the loaded scenes, switched off ones included: a bought panel is switched off
+// and stays so after a restart, so it may never have woken in this run. From then on the level is
+// not saved again. The file stays until the store has recorded, in the save that advances the
+// level, which level it belongs to ("SavedLevel"): a Saver that finds a file of a level other
+// than the one played removes it and restores nothing, so a kill at any moment of the change
+// brings back either the whole completed level or the next one as placed.
 
 #include <string>
 #include <vector>
@@ -50,7 +53,7 @@ public:
     // has just begun to shrink away).
     void SaveList(const std::vector<engine::Handle<engine::GameObject>>& switchingOff);
     void LoadList();
-    // Deletes the save file and the panels' stored progress; later saves do nothing.
+    // Clears the panels' stored progress; later saves do nothing.
     void ForgetLevel();
 
     // The save file of the running engine.
@@ -68,6 +71,9 @@ protected:
     void OnApplicationQuit() override;
 
 private:
+    // True when the store records the file at `path` as another level's; the file is then removed.
+    bool DropFileOfAnotherLevel(const std::string& path);
+
     std::string _lastText;            // what the file holds, as last read or written
     bool _saveFailureLogged = false;  // a run of failed saves is one line, until a save works again
     bool _levelLeft = false;          // the level's progress is forgotten: nothing is saved any more

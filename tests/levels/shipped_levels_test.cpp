@@ -97,6 +97,15 @@ protected:
             flags[object->name] = object->activeSelf();
         return flags;
     }
+    // Level 2's saved objects as placed, read on a fresh data folder that is left as found.
+    std::map<std::string, bool> LevelTwoAsPlaced() {
+        StartShipped("level-2");
+        std::map<std::string, bool> flags = SavedObjectFlags();
+        RestartEngine();
+        std::filesystem::remove(Saver::SavePath());
+        Engine().store().DeleteAll();
+        return flags;
+    }
     void NextLevel() {
         RunSeconds(1);
         ASSERT_TRUE(testing_support::TapButton(Engine(), Levels::NextLevelButtonName));
@@ -177,12 +186,7 @@ TEST_F(ShippedLevelsTest, TheSecondLevelsPurchasesBoughtAsTheyShowUpEndInTheFini
 // Levels share one save file and one store: the level left behind must not lend its progress to
 // the next, nor to a replay of itself beyond the level list.
 TEST_F(ShippedLevelsTest, ALevelLeftForTheNextForgetsItsProgressSoTheNextAndAReplayOfItStartAsPlaced) {
-    StartShipped("level-2");
-    const std::map<std::string, bool> levelTwoAsPlaced = SavedObjectFlags();
-    RestartEngine();
-    std::filesystem::remove(Saver::SavePath());
-    Engine().store().DeleteAll();
-
+    const std::map<std::string, bool> levelTwoAsPlaced = LevelTwoAsPlaced();
     Engine().store().SetFloat(CoinUI::kBalanceKey, 20000);  // the money is not what is tested here
     Engine().store().SetInt("IsVibrationEnabled", 0);
     StartApp();
@@ -217,32 +221,44 @@ TEST_F(ShippedLevelsTest, ALevelLeftForTheNextForgetsItsProgressSoTheNextAndARep
     BuyTheFirstMachine();  // the tutorial from its start reveals the panel, at its full price
 }
 
-// A kill between the save file's deletion and the store's save: the completed level comes back as
-// placed, and what was bought there completes again for free.
-TEST_F(ShippedLevelsTest, AKillWhileLeavingALevelBringsItBackWithNothingPaidTwice) {
-    Engine().store().SetInt(std::string(Players::Stores::PlayerLevelStore::CurrentLevelKey), 2);
+// A kill at any moment of leaving level 1, its tutorial past the reveal of the first machine's
+// panel: up to the store's save the completed level comes back whole, with the tutorial's step
+// still to be met; from then on level 2 starts as placed, whatever save file of level 1 is left.
+TEST_F(ShippedLevelsTest, AKillAtAnyMomentOfLeavingALevelBringsBackTheWholeLevelOrTheNextAsPlaced) {
+    const std::map<std::string, bool> levelTwoAsPlaced = LevelTwoAsPlaced();
     Engine().store().SetFloat(CoinUI::kBalanceKey, 20000);
     StartApp();
-    TapStart();
-    const std::string name = LivePanels().front()->gameObject().name;
-    ASSERT_TRUE(BuyOn(name));
+    BuyTheFirstMachine();
     Game().SetLevelComplete();
-    DiskImage killed;
-    // Told after the level's own subscribers, which subscribed as the level woke.
-    const engine::Subscription kill = Managers::GameManager::OnLevelLeave.Subscribe([&] { killed = Disk(); });
-    NextLevel();
-    ASSERT_FALSE(killed.empty());
-    EXPECT_FALSE(killed.count("Save.json"));
+    const std::map<std::string, bool> levelOneLeft = SavedObjectFlags();
+    ASSERT_GE(StoredStep(), 3);
 
-    RestartFrom(killed);
-    StartApp();
-    ASSERT_EQ(Engine().activeScene().name(), "level-2");
-    PurchasePanelUI& panel = Panel(name);
-    EXPECT_EQ(panel.CurrentPrice(), 0);
-    const float balance = Balance();
-    TapStart();
-    ASSERT_TRUE(BuyOn(name));
-    EXPECT_EQ(Balance(), balance + 1) << "completed for free";
+    std::map<std::string, DiskImage> killed;  // by the moment of the kill
+    engine::Subscription leave = Managers::GameManager::OnLevelLeave.Subscribe([&] { killed["leave"] = Disk(); });
+    engine::Subscription loaded = Engine().AddSceneLoadedListener([&](engine::Scene& scene) {
+        killed[scene.name()] = Disk();  // the loading scene's, then level 2's once its Saver has loaded
+    });
+    NextLevel();
+    leave.Reset();
+    loaded.Reset();
+    EXPECT_TRUE(killed.at("LoadScene").count("Save.json")) << "the file outlives the store's save";
+    killed["menu"] = Disk();
+
+    for (const auto& [moment, scene] : {std::pair{"leave", "level-1"}, std::pair{"LoadScene", "level-2"},
+                                        std::pair{"level-2", "level-2"}, std::pair{"menu", "level-2"}}) {
+        SCOPED_TRACE(moment);
+        RestartFrom(killed.at(moment));
+        StartApp();
+        ASSERT_EQ(Engine().activeScene().name(), scene);
+        if (std::string(scene) == "level-1") {
+            EXPECT_EQ(SavedObjectFlags(), levelOneLeft);
+            TapStart();
+            EXPECT_TRUE(AdvancesTo(4, 2)) << "the bought machine meets the step of its purchase";
+        } else {
+            EXPECT_EQ(SavedObjectFlags(), levelTwoAsPlaced);
+            EXPECT_FALSE(Engine().store().HasKey(Tutorial::kStepKey));
+        }
+    }
 }
 
 }  // namespace

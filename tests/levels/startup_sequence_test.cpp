@@ -10,6 +10,7 @@
 #include "managers/game/game_manager.h"
 #include "managers/settings/audio_manager.h"
 #include "managers/settings/setting_manager.h"
+#include "managers/stores/player_level_store.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/files.h"
 #include "platform/sdk/analytics.h"
@@ -130,7 +131,10 @@ TEST_F(StartupSequenceTest, NextLevelAndRetryGoThroughTheirButtons) {
     ASSERT_TRUE(Tap(Levels::StartButtonName));
     GameManager::Instance->SetLevelComplete();
     ASSERT_TRUE(Tap(Levels::NextLevelButtonName));
+    // The screen shows until the next level's menu: a second tap meanwhile skips no level.
+    ASSERT_TRUE(Tap(Levels::NextLevelButtonName));
     RunUntil(GameStates::MENU);
+    EXPECT_EQ(Players::Stores::PlayerLevelStore::GetCurrentLevel(), 2);
     EXPECT_EQ(Engine().activeScene().name(), "level-2");
     EXPECT_EQ(engine::AnalyticsLog::Count("Level 2 Started"), 1);
 

@@ -26,6 +26,7 @@ void GameManager::Start() {
 
 void GameManager::SetGameStateValue(GameStates state) {
     _gameState = state;
+    _nextLevelLoading = false;  // the level that was loading has started
     OnGameStateChange.Invoke(state);
 }
 
@@ -105,17 +106,23 @@ void GameManager::SetAnalyticsData() {
 }
 
 void GameManager::LoadNextLevel() {
-    // The order of the writes keeps a kill at any moment sound. The level's save file goes first,
-    // at once: killed then, the completed level comes back as placed with its panels at their
-    // stored prices, so what was bought is bought again for free. The keys and the next level's
-    // number change in memory only and reach the disk together in the one store save.
+    // One level per request: a second tap before the next level's scene is in would skip a level.
+    if (_nextLevelLoading || !Managers::LevelManager::CanLoad) return;
+    // The order of the writes keeps a kill at any moment sound. The level's progress is cleared in
+    // memory and reaches the disk in the one store save that advances the level and records whose
+    // save file is on disk; killed before it, the completed level comes back whole. The file goes
+    // after the save, when the next level's Saver meets a file of another level.
     OnLevelLeave.InvokeGuarded("OnLevelLeave", this);
-    Players::Stores::PlayerLevelStore::SetNextLevel();
+    using Players::Stores::PlayerLevelStore;
+    engine().store().SetInt(PlayerLevelStore::SavedLevelKey, PlayerLevelStore::GetCurrentLevel());
+    PlayerLevelStore::SetNextLevel();
     engine().store().Save();
-    if (LevelManager)
-        LevelManager->LoadScene();
-    else
+    if (!LevelManager) {
         engine::Log::Error("GameManager: LevelManager is not set; the next level is not loaded", &gameObject());
+        return;
+    }
+    LevelManager->LoadScene();
+    _nextLevelLoading = !Managers::LevelManager::CanLoad;  // a load that could not start ends here
 }
 
 void LevelInfo::Start() {

@@ -28,10 +28,11 @@ public:
     // Told after every state assignment, in subscription order.
     static inline engine::EngineScoped<engine::SubscriberList<GameStates>> OnGameStateChange;
     // Told by LoadNextLevel before the next level's number is stored: the level being left
-    // forgets its own progress (its save file, its panels', hiring points' and tutorial's keys),
-    // so that a later visit of its scene, a replay beyond the level list, starts as placed. The
-    // balance and the settings are not the level's and stay. Subscribers write nothing of the
-    // level afterwards; the store is saved once right after.
+    // forgets its own progress (its panels', hiring points' and tutorial's keys, in memory; its
+    // save file is left to the next level's Saver), so that a later visit of its scene, a replay
+    // beyond the level list, starts as placed. The balance and the settings are not the level's
+    // and stay. Subscribers write nothing of the level afterwards and never save the store: it is
+    // saved once right after, with the next level's number.
     static inline engine::EngineScoped<engine::SubscriberList<>> OnLevelLeave;
 
     // The character, registered by the player subsystem when the level's character is created.
@@ -55,7 +56,9 @@ public:
     void SetLevelComplete();
     void SetGameOver();
     // Clears the level's progress (OnLevelLeave), advances the stored level, saves the store and
-    // loads the level; the state stays until the level sets MENU.
+    // loads the level; the state stays until the level sets MENU. Does nothing while a load is
+    // under way (from this request until the next state change, or while LevelManager.CanLoad is
+    // false).
     void LoadNextLevel();
 
 protected:
@@ -69,6 +72,7 @@ private:
     void LogState() const;
 
     GameStates _gameState = GameStates::GAME;
+    bool _nextLevelLoading = false;  // LoadNextLevel's load is under way
 };
 
 // Placed in every level scene: when it first becomes active the game enters MENU.

@@ -8,6 +8,10 @@ namespace Players::Stores {
 
 int PlayerLevelStore::GetCurrentLevel() { return engine::Engine::Current().store().GetInt(CurrentLevelKey, 1); }
 
+int PlayerLevelStore::GetSavedLevel() {
+    return engine::Engine::Current().store().GetInt(SavedLevelKey, GetCurrentLevel());
+}
+
 void PlayerLevelStore::SetNextLevel() {
     const int level = GetCurrentLevel();
     if (level == std::numeric_limits<int>::max()) {
