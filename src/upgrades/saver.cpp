@@ -83,7 +83,8 @@ bool Saver::DropFileOfAnotherLevel(const std::string& path) {
                           &gameObject());
         store.DeleteKey(PlayerLevelStore::SavedLevelKey);
     } else {
-        // The record stays, so that the file is never taken for this level's.
+        // The record stays until this level writes its own file, so that the file is never taken
+        // for this level's.
         engine::Log::Error("Save file " + path + " belongs to level " + std::to_string(owner) +
                                " and could not be removed; level " + std::to_string(level) + " starts as placed",
                            &gameObject());
@@ -158,6 +159,8 @@ void Saver::SaveList(const std::vector<engine::Handle<engine::GameObject>>& swit
     }
     _lastText = std::move(text);
     _saveFailureLogged = false;
+    // The file is this level's now, also where another level's could not be removed.
+    engine().store().DeleteKey(Players::Stores::PlayerLevelStore::SavedLevelKey);
 }
 
 void Saver::RegisterKind(engine::level::Kinds& kinds) {
