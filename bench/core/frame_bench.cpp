@@ -144,7 +144,9 @@ void BM_SwitchSubtreesOffAndOn(benchmark::State& state) {
         for (GameObject* go : items) go->SetActive(true);
         e.engine.Step(1.0f / 60);
     };
-    frame();
+    // Warm once a physics step has run: until then the hooks an object leaves at their defaults
+    // are still on the step's list, which grows with every switch.
+    for (int i = 0; i < 3; ++i) frame();
     const long before = bench::Allocations();
     for (auto _ : state) frame();
     bench::CountAllocationsPerFrame(state, before);

@@ -1,18 +1,76 @@
 #include "bench_support.h"
 
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <execinfo.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 std::atomic<long> s_allocations{0};
 
+// With THREADWORKS_ALLOCATION_TRACE set, every allocation between a call of Allocations() and the
+// next (a measured loop: the count before it, the count after it) has its call stack counted; the most frequent stacks
+// are printed to standard error at exit as module offsets (feed them to addr2line -f -C -i -e PROGRAM).
+constexpr int kTraceDepth = 24;
+constexpr int kTraceSlots = 4096;
+struct TraceSlot {
+    long count = 0;
+    int depth = 0;
+    void* frames[kTraceDepth];
+};
+TraceSlot s_trace[kTraceSlots];
+bool s_traceWanted = std::getenv("THREADWORKS_ALLOCATION_TRACE") != nullptr;
+bool s_tracing = false;
+thread_local bool t_inTrace = false;
+
+void PrintTrace() {
+    std::vector<const TraceSlot*> slots;
+    for (const TraceSlot& slot : s_trace)
+        if (slot.count) slots.push_back(&slot);
+    std::sort(slots.begin(), slots.end(), [](auto* a, auto* b) { return a->count > b->count; });
+    for (std::size_t i = 0; i < std::min<std::size_t>(slots.size(), 40); ++i) {
+        std::fprintf(stderr, "allocation stack %zu: %ld times\n", i, slots[i]->count);
+        for (int f = 2; f < slots[i]->depth; ++f) {
+            Dl_info info{};
+            if (dladdr(slots[i]->frames[f], &info) && info.dli_fname)
+                std::fprintf(stderr, "  %s 0x%lx\n", info.dli_fname,
+                             static_cast<unsigned long>(static_cast<char*>(slots[i]->frames[f]) -
+                                                        static_cast<char*>(info.dli_fbase) - 1));
+        }
+    }
+}
+
+void Trace() {
+    if (t_inTrace) return;
+    t_inTrace = true;
+    void* frames[kTraceDepth];
+    const int depth = backtrace(frames, kTraceDepth);
+    std::size_t hash = 1469598103934665603ull;
+    for (int i = 0; i < depth; ++i) hash = (hash ^ reinterpret_cast<std::uintptr_t>(frames[i])) * 1099511628211ull;
+    for (std::size_t probe = 0; probe < kTraceSlots; ++probe) {
+        TraceSlot& slot = s_trace[(hash + probe) % kTraceSlots];
+        if (slot.count == 0) {
+            slot.depth = depth;
+            std::copy(frames, frames + depth, slot.frames);
+        } else if (slot.depth != depth || !std::equal(frames, frames + depth, slot.frames)) {
+            continue;
+        }
+        ++slot.count;
+        break;
+    }
+    t_inTrace = false;
+}
+
 void* Allocate(std::size_t size) {
     ++s_allocations;
+    if (s_tracing) Trace();
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -29,7 +87,14 @@ void* Allocate(std::size_t size) {
 
 namespace bench {
 
-long Allocations() { return s_allocations.load(std::memory_order_relaxed); }
+long Allocations() {
+    if (s_traceWanted) {
+        static const bool printAtExit = std::atexit(PrintTrace) == 0;
+        (void)printAtExit;
+        s_tracing = !s_tracing;
+    }
+    return s_allocations.load(std::memory_order_relaxed);
+}
 
 double Results::Time(const std::string& name) const {
     const auto it = nanoseconds.find(name);

@@ -24,6 +24,7 @@
 #include "platform/core/key_value_store.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/scratch_stack.h"
 #include "platform/core/subscriber_list.h"
 #include "platform/core/time.h"
 
@@ -238,6 +239,11 @@ private:
     std::vector<Handle<Component>> _startQueue;
     std::vector<Handle<GameObject>> _destroyObjects;
     std::vector<Handle<Component>> _destroyComponents;
+    // Working lists of the activation passes (the objects whose state changed, the components
+    // synced), of the start pass and of deferred destruction.
+    ScratchStack<Handle<GameObject>> _changedObjects;
+    ScratchStack<Handle<Component>> _syncedComponents;
+    ScratchStack<Handle<Component>> _startBatches;
 
     std::vector<std::unique_ptr<EngineService>> _servicesBySlot;  // at detail::ServiceSlot<S>()
     std::vector<EngineService*> _serviceOrder;                    // in the order they were made

@@ -94,8 +94,10 @@ void Engine::RunFor(float seconds, float deltaTime) {
 
 void Engine::RunStarts() {
     while (!_startQueue.empty()) {
-        auto queue = std::move(_startQueue);
-        _startQueue.clear();
+        // Swapped with a kept list rather than moved out, so that both keep their capacity.
+        const auto lease = _startBatches.Borrow();
+        std::vector<Handle<Component>>& queue = *lease;
+        queue.swap(_startQueue);
         for (auto& h : queue) {
             Component* c = h.get();
             if (!c || !c->_live || c->_started) continue;

@@ -72,7 +72,8 @@ void Engine::SyncComponents(GameObject& go) {
     // Hooks may add, remove or destroy components, or the object itself, while this runs: walk
     // handles, then take in the components added meanwhile.
     const Handle<GameObject> self(&go);
-    std::vector<Handle<Component>> synced;
+    const auto lease = _syncedComponents.Borrow();
+    std::vector<Handle<Component>>& synced = *lease;
     std::size_t from = 0;
     for (;;) {
         for (const auto& c : go._components)
@@ -96,7 +97,8 @@ void Engine::RefreshActive(GameObject& go) {
     }
     // The whole subtree takes its new state first, so that hooks see a consistent world; then
     // the hooks run, parents before children. Each sync re-reads the object's current state.
-    std::vector<Handle<GameObject>> changed;
+    const auto lease = _changedObjects.Borrow();
+    std::vector<Handle<GameObject>>& changed = *lease;
     MarkActive(go, changed);
     for (auto& h : changed)
         if (GameObject* o = h.get()) SyncComponents(*o);
@@ -268,13 +270,15 @@ void Engine::DestroyImmediate(Component& c) { DestroyNow(c); }
 
 void Engine::FlushDestroyed() {
     while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
-        auto components = std::move(_destroyComponents);
-        _destroyComponents.clear();
-        for (auto& h : components)
-            if (Component* c = h.get()) DestroyNow(*c);
-        auto objects = std::move(_destroyObjects);
-        _destroyObjects.clear();
-        for (auto& h : objects)
+        {
+            const auto lease = _syncedComponents.Borrow();
+            lease->swap(_destroyComponents);
+            for (auto& h : *lease)
+                if (Component* c = h.get()) DestroyNow(*c);
+        }
+        const auto lease = _changedObjects.Borrow();
+        lease->swap(_destroyObjects);
+        for (auto& h : *lease)
             if (GameObject* go = h.get()) DestroyNow(*go);
     }
 }

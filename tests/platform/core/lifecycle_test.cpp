@@ -108,6 +108,34 @@ TEST_F(LifecycleTest, SwitchingAParentOffSwitchesTheSubtreeOff) {
     EXPECT_FALSE(grandchild.activeInHierarchy());
 }
 
+namespace {
+// Switches another object on from its own OnEnable, as an item's hook takes something from a pool.
+struct SwitchOnWhenEnabled : Component {
+    explicit SwitchOnWhenEnabled(GameObject* other) : other(other) {}
+    GameObject* other;
+    void OnEnable() override { other->SetActive(true); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AHookSwitchingAnotherSubtreeOnLetsTheOuterSwitchFinish) {
+    auto& parent = Engine().CreateObject("P");
+    auto& a = Engine().CreateObject("A", &parent.transform());
+    auto& b = Engine().CreateObject("B", &parent.transform());
+    auto& other = Engine().CreateObject("X");
+    Engine().CreateObject("Y", &other.transform()).AddComponent<Recorder>(&journal);
+    other.AddComponent<Recorder>(&journal);
+    a.AddComponent<Recorder>(&journal);
+    a.AddComponent<SwitchOnWhenEnabled>(&other);
+    a.AddComponent<Recorder>(&journal, "A2");
+    b.AddComponent<Recorder>(&journal);
+    parent.SetActive(false);
+    other.SetActive(false);
+    journal.Clear();
+
+    parent.SetActive(true);
+    EXPECT_EQ(journal.lines, (Strings{"A.OnEnable", "X.OnEnable", "Y.OnEnable", "A2.OnEnable", "B.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, DestroyingAnObjectDisablesThenDestroysItsSubtree) {
     auto& parent = Engine().CreateObject("P");
     auto& child = Engine().CreateObject("C", &parent.transform());
