@@ -27,6 +27,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/spare_nodes.h"
 #include "platform/physics/collider.h"
 
 namespace cache_detail {
@@ -62,17 +63,18 @@ struct Slot<T> {
     static Result Empty() { return nullptr; }
 };
 
-template <class TValue, class Map, class Key>
-void Add(Map& map, const Key& key, typename Slot<TValue>::Param value, const std::string& what) {
+// `what` names the entry for a message; it is only called when there is something to say.
+template <class TValue, class Map, class Key, class What>
+void Add(Map& map, engine::SpareNodes<Map>& spare, const Key& key, typename Slot<TValue>::Param value, What&& what) {
     using S = Slot<TValue>;
     typename S::Stored stored(value);
     if (!S::Live(stored)) {
-        engine::Log::Error(what + ": an empty value cannot be cached");
+        engine::Log::Error(what() + ": an empty value cannot be cached");
         return;
     }
-    auto [it, added] = map.try_emplace(key, stored);
+    auto [it, added] = spare.TryEmplace(map, key, stored);
     if (added) return;
-    if (S::Live(it->second)) throw std::invalid_argument(what + " is already cached");
+    if (S::Live(it->second)) throw std::invalid_argument(what() + " is already cached");
     it->second = std::move(stored);  // the entry of a destroyed object gives way
 }
 
@@ -98,16 +100,19 @@ public:
 
     // Throws std::invalid_argument when the collider is already cached for this value type.
     static void Cache(const engine::Collider& t, typename S::Param k) {
-        cache_detail::Add<TValue>(Map(), t.GetInstanceID(), k,
-                                  "ColliderCacheDictionary: the collider of \"" + t.Name() + "\"");
+        cache_detail::Add<TValue>(Map(), s_spare, t.GetInstanceID(), k,
+                                  [&t] { return "ColliderCacheDictionary: the collider of \"" + t.Name() + "\""; });
     }
-    static void Throw(const engine::Collider& t) { Map().erase(t.GetInstanceID()); }
+    static void Throw(const engine::Collider& t) { s_spare.Erase(Map(), t.GetInstanceID()); }
     static typename S::Result GetCache(const engine::Collider& t) {
         return cache_detail::Find<TValue>(Map(), t.GetInstanceID());
     }
 
 private:
-    static auto& Map() { return CacheDictionary.value(); }
+    using Dictionary = std::unordered_map<std::uint64_t, typename S::Stored>;
+    static Dictionary& Map() { return CacheDictionary.value(); }
+    // Nodes of erased entries, for the next entries: items come and go without allocations.
+    static inline engine::EngineScoped<engine::SpareNodes<Dictionary>> s_spare;
 };
 
 template <class TKey, class TValue>
@@ -123,13 +128,15 @@ public:
 
     // Throws std::invalid_argument when the key is already cached for this value type.
     static void Cache(const TKey& t, typename S::Param k) {
-        cache_detail::Add<TValue>(Map(), t, k, "GenericCacheDictionary: the key");
+        cache_detail::Add<TValue>(Map(), s_spare, t, k, [] { return std::string("GenericCacheDictionary: the key"); });
     }
-    static void Throw(const TKey& t) { Map().erase(t); }
+    static void Throw(const TKey& t) { s_spare.Erase(Map(), t); }
     static typename S::Result GetCache(const TKey& t) { return cache_detail::Find<TValue>(Map(), t); }
 
 private:
-    static auto& Map() { return CacheDictionary.value(); }
+    using Dictionary = std::unordered_map<TKey, typename S::Stored>;
+    static Dictionary& Map() { return CacheDictionary.value(); }
+    static inline engine::EngineScoped<engine::SpareNodes<Dictionary>> s_spare;
 };
 
 // The front that game code calls: value first, key second. A collider key goes to

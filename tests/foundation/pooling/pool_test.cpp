@@ -349,4 +349,25 @@ TEST(UniqueQueueTest, KeepsOrderAndRefusesDuplicates) {
     EXPECT_THROW(queue.Dequeue(), std::out_of_range);
 }
 
+TEST(UniqueQueueTest, KeepsOrderWhileItsStorageWrapsAroundAndGrows) {
+    testing_support::TempFolder folder;
+    EngineSettings settings;
+    settings.persistentDataPath = folder.path();
+    Engine e(settings);
+    std::vector<GameObject*> items;
+    for (int i = 0; i < 20; ++i) items.push_back(&e.CreateObject("I" + std::to_string(i)));
+    UniqueQueue<GameObject> queue;
+    std::vector<GameObject*> expected;
+    // Taken out at the front while more come in at the back, past the storage's first size.
+    for (int i = 0; i < 6; ++i) queue.Enqueue(items[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(queue.Dequeue(), items[static_cast<std::size_t>(i)]);
+    for (int i = 6; i < 20; ++i) queue.Enqueue(items[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(queue.Enqueue(items[static_cast<std::size_t>(i)])) << "back again";
+    expected.assign(items.begin() + 4, items.end());
+    expected.insert(expected.end(), items.begin(), items.begin() + 4);
+    EXPECT_EQ(std::vector<GameObject*>(queue.begin(), queue.end()), expected);
+    for (GameObject* item : expected) EXPECT_EQ(queue.Dequeue(), item);
+    EXPECT_EQ(queue.Count(), 0);
+}
+
 }  // namespace
