@@ -1,11 +1,13 @@
 // Pooled items under a game-like load: every frame a batch of items is taken from its pool,
-// placed, and given back by switching it off, as resources, bills and coins come and go.
+// placed, and given back by switching it off, as resources, bills and coins come and go. Heap
+// allocations per frame are counted once the pool is warm.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "foundation/pooling/pool_shortcuts.h"
 #include "platform/core/engine.h"
 
@@ -36,17 +38,21 @@ void BM_TakeAndGiveBack(benchmark::State& state) {
     for (Item* it : out) it->gameObject().SetActive(false);
     out.clear();
     float x = 0;
-    for (auto _ : state) {
+    const auto frame = [&] {
         for (int i = 0; i < perFrame; ++i)
             out.push_back(PoolShortcuts::Retrieve(item, "Wool", Vector3{x += 0.1f, 0, 0}));
         for (Item* it : out) it->gameObject().SetActive(false);
         out.clear();
         e.Step(1.0f / 60);
-    }
+    };
+    for (int i = 0; i < 3; ++i) frame();  // a physics step has run: the hook lists have settled
+    const long before = bench::Allocations();
+    for (auto _ : state) frame();
+    bench::CountAllocationsPerFrame(state, before);
     state.SetItemsProcessed(state.iterations() * perFrame);
 }
 BENCHMARK(BM_TakeAndGiveBack)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return bench::RunBenchmarks(argc, argv, bench::AllocationGoals); }

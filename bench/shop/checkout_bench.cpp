@@ -105,7 +105,7 @@ BENCHMARK(BM_CheckoutStill)->Unit(benchmark::kMicrosecond);
 void Goals(const bench::Results& results) {
     const double busy = results.Time("BM_CheckoutBusy"), still = results.Time("BM_CheckoutStill");
     if (busy > 0 && still > 0) bench::Goal("checkout_busy_vs_still", busy / still, 10);
-    bench::Goal("allocations_per_frame/checkout_busy", results.Counter("BM_CheckoutBusy", "allocs_per_frame"), 10);
+    bench::Goal("allocations_per_frame/checkout_busy", results.Counter("BM_CheckoutBusy", "allocs_per_frame"), 0);
 }
 
 }  // namespace

@@ -111,9 +111,7 @@ void Goals(const bench::Results& results) {
     // regrowth) against the same contacts unanswered; measured at 2.2 to 2.9 on a shared machine.
     if (sheared > 0 && ignored > 0) bench::Goal("pasture_sheared_vs_zones_ignored", sheared / ignored, 3);
     if (sheared > 0 && wandering > 0) std::printf("sheared / wandering only: %.2f\n", sheared / wandering);
-    // About ten per thrown wool item (its pooled take, two arcs and their completions) and the
-    // shakes' completions; measured at 32 to 38.
-    bench::Goal("allocations_per_frame/pasture_sheared", results.Counter("BM_PastureSheared", "allocs_per_frame"), 40);
+    bench::Goal("allocations_per_frame/pasture_sheared", results.Counter("BM_PastureSheared", "allocs_per_frame"), 0);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ void PrintTrace() {
     std::sort(slots.begin(), slots.end(), [](auto* a, auto* b) { return a->count > b->count; });
     for (std::size_t i = 0; i < std::min<std::size_t>(slots.size(), 40); ++i) {
         std::fprintf(stderr, "allocation stack %zu: %ld times\n", i, slots[i]->count);
-        for (int f = 2; f < slots[i]->depth; ++f) {
+        for (int f = 1; f < slots[i]->depth; ++f) {
             Dl_info info{};
             if (dladdr(slots[i]->frames[f], &info) && info.dli_fname)
                 std::fprintf(stderr, "  %s 0x%lx\n", info.dli_fname,

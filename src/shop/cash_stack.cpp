@@ -97,12 +97,23 @@ void CashStack::OnTriggerStay(engine::Collider& other) {
 }
 
 void CashStack::CollectAllCash() {
+    // Raised coins that no delayed call holds any more serve again.
+    for (const auto& p : _pending)
+        if (p->raised && p.use_count() == 1) _spareCoins.push_back(p);
     std::erase_if(_pending, [](const auto& p) { return p->raised; });
     std::erase_if(CashList, [](const Handle<Cash>& c) { return !c; });
     const int count = static_cast<int>(CashList.size());
     for (int n = 0; n < count; ++n) {
         const Handle<Cash>& bill = CashList[static_cast<std::size_t>(count - 1 - n)];
-        auto pending = std::make_shared<PendingCoin>(PendingCoin{bill, bill->transform().position(), CashValue});
+        const PendingCoin coin{bill, bill->transform().position(), CashValue};
+        std::shared_ptr<PendingCoin> pending;
+        if (_spareCoins.empty()) {
+            pending = std::make_shared<PendingCoin>(coin);
+        } else {
+            pending = std::move(_spareCoins.back());
+            _spareCoins.pop_back();
+            *pending = coin;
+        }
         _pending.push_back(pending);
         if (n == 0)
             Raise(*pending);

@@ -70,5 +70,6 @@ private:
 
     float _collectTimer = 0;  // seconds towards the next collection; kept across visits
     std::vector<std::shared_ptr<PendingCoin>> _pending;
+    std::vector<std::shared_ptr<PendingCoin>> _spareCoins;  // raised and held by nothing else
     Glide _glide{0.5f};
 };

@@ -3,10 +3,13 @@
 // a fixed time, and a move already running to that same place is left alone, so an item reaches
 // its place exactly that long after it was last moved away from it. One per pile.
 
+#include <cstdint>
+#include <iterator>
 #include <unordered_map>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
+#include "platform/core/spare_nodes.h"
 #include "platform/core/transform.h"
 #include "platform/tween/shortcuts.h"
 #include "platform/tween/tweens.h"
@@ -17,16 +20,19 @@ public:
     Glide(const Glide& other) : _seconds(other._seconds) {}
 
     void To(engine::Transform& t, engine::Vector3 place) {
-        Move& move = _moves[t.GetInstanceID()];
         if (t.position() == place) return;
-        if (move.tween.IsActive() && move.place == place) return;
+        const std::uint64_t id = t.GetInstanceID();
+        if (auto it = _moves.find(id); it != _moves.end() && it->second.tween.IsActive() && it->second.place == place)
+            return;
+        Move& move = _spare.TryEmplace(_moves, id).first->second;
         move.tween.Kill();
         move.place = place;
         move.tween = engine::DOMove(t, place, _seconds);
     }
     // Forgets the moves that have ended (their items may be gone).
     void Prune() {
-        std::erase_if(_moves, [](const auto& entry) { return !entry.second.tween.IsActive(); });
+        for (auto it = _moves.begin(); it != _moves.end();)
+            it = it->second.tween.IsActive() ? std::next(it) : _spare.Erase(_moves, it);
     }
 
 private:
@@ -36,4 +42,6 @@ private:
     };
     float _seconds;
     std::unordered_map<std::uint64_t, Move> _moves;  // by the transform's instance id
+    // The entries of ended moves, for the next moves: items glide in and out without allocations.
+    engine::SpareNodes<std::unordered_map<std::uint64_t, Move>> _spare;
 };

@@ -19,12 +19,12 @@ void DelayInvoker::SetUp() {
     DelayInvokerInstance::Create();
 }
 
-void DelayInvoker::DODelay(float delay, std::function<void()> action) {
+void DelayInvoker::DODelay(float delay, Action action) {
     SetUp();
     s_timerList.emplace_back(DelayTimer{0, delay, {}, false}, std::move(action));
 }
 
-void DelayInvoker::DODelay(float delay, const engine::Object& owner, std::function<void()> action) {
+void DelayInvoker::DODelay(float delay, const engine::Object& owner, Action action) {
     SetUp();
     s_timerList.emplace_back(DelayTimer{0, delay, engine::HandleBase(&owner), true}, std::move(action));
 }
@@ -41,7 +41,7 @@ void DelayInvoker::Update() {
             continue;
         }
         // Moved out first: appending from inside the callback may reallocate the list.
-        std::function<void()> action = orphaned ? nullptr : std::move(s_timerList[i].second);
+        Action action = orphaned ? nullptr : std::move(s_timerList[i].second);
         const engine::Object* owner = timer.HasOwner ? timer.Owner.object() : nullptr;
         struct RemoveEntry {
             std::size_t index;

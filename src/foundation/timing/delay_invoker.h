@@ -15,12 +15,12 @@
 // call's owner, and the pass goes on with the calls behind it. A fresh engine starts with no
 // pending calls.
 
-#include <functional>
 #include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/engine_scoped.h"
+#include "platform/core/inplace_function.h"
 
 class DelayInvokerComponent;
 
@@ -34,12 +34,16 @@ public:
         bool HasOwner = false;
     };
 
+    // A call's callback: captures of up to 48 bytes are kept in the list itself, so that a warm
+    // scheduler takes calls without heap allocations.
+    using Action = engine::InplaceFunction<void(), 48>;
+
     // Schedules `action` to run once after `delay` seconds. An empty action is dropped when due.
-    static void DODelay(float delay, std::function<void()> action);
+    static void DODelay(float delay, Action action);
     // The same for a call that belongs to `owner`: dropped without running once the owner has
     // been destroyed (at the end of the frame of its Destroy, or by a scene load). A disabled or
     // inactive owner still gets its call.
-    static void DODelay(float delay, const engine::Object& owner, std::function<void()> action);
+    static void DODelay(float delay, const engine::Object& owner, Action action);
 
     // Advances every pending call by one frame; called by the holder once per frame.
     static void Update();
@@ -50,7 +54,7 @@ public:
 private:
     static void SetUp();
 
-    static inline engine::EngineScoped<std::vector<std::pair<DelayTimer, std::function<void()>>>> s_timerList;
+    static inline engine::EngineScoped<std::vector<std::pair<DelayTimer, Action>>> s_timerList;
 };
 
 class DelayInvokerInstance {

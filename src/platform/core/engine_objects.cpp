@@ -351,17 +351,22 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
     Adopt(root, *_keptScene);
 }
 
-GameObject* Engine::Find(std::string_view name) const {
-    for (const Scene* scene : {_activeScene.get(), _keptScene.get()}) {
-        std::vector<Transform*> stack(scene->_roots.rbegin(), scene->_roots.rend());
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            if (!t->_gameObject->_activeInHierarchy) continue;
-            if (t->_gameObject->name == name) return t->_gameObject;
-            stack.insert(stack.end(), t->_children.rbegin(), t->_children.rend());
-        }
+namespace {
+// Depth first, parents before children; inactive subtrees are skipped.
+GameObject* FindActive(const std::vector<Transform*>& level, std::string_view name) {
+    for (Transform* t : level) {
+        GameObject& go = t->gameObject();
+        if (!go.activeInHierarchy()) continue;
+        if (go.name == name) return &go;
+        if (GameObject* found = FindActive(t->children(), name)) return found;
     }
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (const Scene* scene : {_activeScene.get(), _keptScene.get()})
+        if (GameObject* found = FindActive(scene->_roots, name)) return found;
     return nullptr;
 }
 

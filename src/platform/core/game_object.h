@@ -50,6 +50,23 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Calls `f` with each component GetComponents would list, in its order, without making the
+    // list. `f` must not add or remove components.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (const auto& c : _components)
+            if (!c->_destroying)
+                if (auto* t = dynamic_cast<T*>(c.get())) f(t);
+    }
+    // Calls `f` with each component GetComponentsInChildren would list, in its order, without
+    // making the list. `f` must not add, remove or move objects or components.
+    template <class T, class F>
+    void ForEachComponentInChildren(bool includeInactive, F&& f) const {
+        VisitTree<T>(includeInactive, [&](T* t) {
+            f(t);
+            return false;
+        });
+    }
     // This object first, then up the parents.
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;

@@ -60,7 +60,10 @@ class HandleBase {
 public:
     HandleBase() = default;
     explicit HandleBase(const Object* target) : _life(target ? target->_life : nullptr) { Acquire(); }
-    HandleBase(const HandleBase& o) : _life(o._life) {
+    // noexcept: its one allocation (noting the handle while a clone is made) failing ends the
+    // program. Callables that capture handles then move without throwing and keep their captures
+    // in place (inplace_function.h).
+    HandleBase(const HandleBase& o) noexcept : _life(o._life) {
         Acquire();
         if (detail::t_cloning) detail::RegisterClonedHandle(this);
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/guarded_call.h"
+#include "platform/core/scratch_stack.h"
 
 namespace engine {
 
@@ -114,6 +115,7 @@ class SubscriberList {
     struct State final : detail::SubscriptionSource {
         std::vector<std::shared_ptr<Slot>> slots;
         std::uint64_t nextId = 1;
+        ScratchStack<std::shared_ptr<Slot>> snapshots;  // one per telling in progress
         void Unsubscribe(std::uint64_t id) override {
             for (auto it = slots.begin(); it != slots.end(); ++it)
                 if ((*it)->id == id) {
@@ -179,9 +181,12 @@ private:
     void ForEachLive(F&& call) const {
         if (_state->slots.empty()) return;
         // The callbacks may subscribe, unsubscribe, clear or destroy the list: walk a snapshot
-        // and skip what has been removed since.
-        const std::vector<std::shared_ptr<Slot>> snapshot = _state->slots;
-        for (const auto& slot : snapshot)
+        // and skip what has been removed since. The state (with the snapshot's storage) is held
+        // until the end, in case the list goes.
+        const std::shared_ptr<State> state = _state;
+        const auto snapshot = state->snapshots.Borrow();
+        snapshot->assign(state->slots.begin(), state->slots.end());
+        for (const auto& slot : *snapshot)
             if (slot->live && slot->callback) call(*slot);
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -10,19 +11,27 @@
 namespace engine {
 namespace {
 
-// What the device was asked to do, for the running engine.
+// What the device was asked to do, for the running engine: the latest requests (a long session
+// makes too many to keep them all) in storage made once, and a count of every request by kind.
+constexpr std::size_t kKeptEvents = 1024;
+
 struct HapticsRecord final : EngineService {
-    explicit HapticsRecord(Engine&) {}
+    explicit HapticsRecord(Engine&) { events.reserve(kKeptEvents); }
     std::vector<HapticEvent> events;
+    int counts[static_cast<int>(HapticKind::CancelVibration) + 1] = {};
 };
 
-std::vector<HapticEvent>& Record() { return Engine::Current().Service<HapticsRecord>().events; }
+HapticsRecord& Record() { return Engine::Current().Service<HapticsRecord>(); }
 
 void Add(HapticEvent event) {
     const Engine& e = Engine::Current();
     event.time = e.time().unscaledTime;
     event.frame = e.time().frameCount;
-    Record().push_back(event);
+    HapticsRecord& record = Record();
+    if (record.events.size() == kKeptEvents)  // the older half goes; the storage stays
+        record.events.erase(record.events.begin(), record.events.begin() + kKeptEvents / 2);
+    record.events.push_back(event);
+    ++record.counts[static_cast<int>(event.kind)];
 }
 
 float Unit(float value, const char* what) {
@@ -46,14 +55,15 @@ void Haptics::Transient(float intensity, float sharpness) {
     Add(event);
 }
 
-const std::vector<HapticEvent>& Haptics::Events() { return Record(); }
+const std::vector<HapticEvent>& Haptics::Events() { return Record().events; }
 
-int Haptics::Count(HapticKind kind) {
-    return static_cast<int>(
-        std::count_if(Record().begin(), Record().end(), [kind](const HapticEvent& e) { return e.kind == kind; }));
+int Haptics::Count(HapticKind kind) { return Record().counts[static_cast<int>(kind)]; }
+
+void Haptics::Clear() {
+    HapticsRecord& record = Record();
+    record.events.clear();
+    std::fill(std::begin(record.counts), std::end(record.counts), 0);
 }
-
-void Haptics::Clear() { Record().clear(); }
 
 void AndroidVibrator::Vibrate(std::int64_t milliseconds) {
     if (milliseconds <= 0) {

@@ -1,7 +1,8 @@
 #pragma once
 // Haptic feedback on a platform without a motor: every request is recorded instead of felt, so
 // that tests can count them and a front end can show them. The record starts empty with every
-// engine.
+// engine; it keeps the latest 1024 requests at least (once full, the older half is dropped) and
+// counts all of them.
 
 #include <cstdint>
 #include <vector>
@@ -35,8 +36,10 @@ public:
     // Intensity and sharpness outside 0 to 1 are clamped; NaN reads as 0 (with a warning).
     static void Transient(float intensity, float sharpness);
 
-    // Every request so far, the vibrator's included, in order.
+    // The latest requests (512 to 1024 of them once that many were made), the vibrator's
+    // included, in order.
     static const std::vector<HapticEvent>& Events();
+    // Every request of that kind since the engine started or the last Clear.
     static int Count(HapticKind kind);
     static void Clear();
 };

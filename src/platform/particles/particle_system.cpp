@@ -96,8 +96,9 @@ void ParticleSystem::Play(bool withChildren) {
         PlaySelf();
         return;
     }
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>())
+    gameObject().ForEachComponentInChildren<ParticleSystem>(false, [](ParticleSystem* p) {
         if (p->isActiveAndEnabled()) p->PlaySelf();
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
@@ -105,7 +106,7 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
         StopSelf(clear);
         return;
     }
-    for (ParticleSystem* p : gameObject().GetComponentsInChildren<ParticleSystem>(true)) p->StopSelf(clear);
+    gameObject().ForEachComponentInChildren<ParticleSystem>(true, [clear](ParticleSystem* p) { p->StopSelf(clear); });
 }
 
 void ParticleSystem::Clear(bool withChildren) {

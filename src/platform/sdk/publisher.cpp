@@ -19,7 +19,7 @@ struct Ad {
     // The game as the ad found it, given back when it closes.
     float resumeTimeScale = 1;
     bool pausedApplication = false;  // the ad paused it (it was running)
-    std::vector<std::function<void()>> interstitialCallbacks;
+    std::vector<Publisher::Callback> interstitialCallbacks;
     std::function<void(bool)> rewardedCallback;
     bool granted = false;
 };
@@ -85,7 +85,7 @@ const char* YesNo(bool value) { return value ? "true" : "false"; }
 
 }  // namespace
 
-void Publisher::ShowInterstitial(std::function<void()> onComplete, float delay, bool forced) {
+void Publisher::ShowInterstitial(Callback onComplete, float delay, bool forced) {
     PublisherState& s = PublisherService();
     PublisherRecord& record = Record(PublisherCall::Interstitial);
     record.delay = delay;
@@ -102,13 +102,15 @@ void Publisher::ShowInterstitial(std::function<void()> onComplete, float delay, 
     const double now = e ? e->time().unscaledTime : 0.0;
     const bool due = forced || !s.lastInterstitialStart ||
                      now + kTimeTolerance >= *s.lastInterstitialStart + s.settings.interstitialIntervalSeconds;
-    Ad ad;
-    if (onComplete) ad.interstitialCallbacks.push_back(onComplete);
-    if (due && OpenAd(std::move(ad), s.settings.interstitialSeconds)) {
-        record.adShown = true;
-        s.lastInterstitialStart = now;
-        Log::Info(request + ": showing an ad for " + Text(s.settings.interstitialSeconds) + " s");
-        return;
+    if (due && s.settings.interstitialSeconds > 0) {  // the ad is only made when one may go up
+        Ad ad;
+        if (onComplete) ad.interstitialCallbacks.push_back(onComplete);
+        if (OpenAd(std::move(ad), s.settings.interstitialSeconds)) {
+            record.adShown = true;
+            s.lastInterstitialStart = now;
+            Log::Info(request + ": showing an ad for " + Text(s.settings.interstitialSeconds) + " s");
+            return;
+        }
     }
     Log::Info(request + ": no ad");
     if (onComplete) onComplete();

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/inplace_function.h"
+
 namespace engine {
 
 enum class PublisherCall { Interstitial, Rewarded, GameStarted, GameFinished, SettingsWindow };
@@ -50,7 +52,10 @@ public:
     // `delay` is the caller's wish for how long the SDK should hold the ad back (negative: the
     // SDK's default); it is recorded, the pacing comes from the settings. `forced` shows an ad
     // even inside the interval. A request while an ad is up is called back when that ad closes.
-    static void ShowInterstitial(std::function<void()> onComplete, float delay = -1.0f, bool forced = false);
+    // The completion of an interstitial request: captures of up to 48 bytes are kept without a
+    // heap allocation (the game asks at every pick-up).
+    using Callback = InplaceFunction<void(), 48>;
+    static void ShowInterstitial(Callback onComplete, float delay = -1.0f, bool forced = false);
     // Runs `onComplete` exactly once with whether the reward was earned: after the rewarded ad,
     // or at once with false when another ad is up.
     static void ShowRewarded(std::function<void(bool rewarded)> onComplete);

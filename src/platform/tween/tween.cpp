@@ -63,17 +63,17 @@ Tween& Tween::SetRelative(bool relative) {
     return *this;
 }
 
-Tween& Tween::OnStart(std::function<void()> callback) {
+Tween& Tween::OnStart(TweenCallback callback) {
     if (TweenPool* pool = Tweens::CurrentPool()) pool->SetCallback(*this, TweenPool::Hook::Start, std::move(callback));
     return *this;
 }
 
-Tween& Tween::OnUpdate(std::function<void()> callback) {
+Tween& Tween::OnUpdate(TweenCallback callback) {
     if (TweenPool* pool = Tweens::CurrentPool()) pool->SetCallback(*this, TweenPool::Hook::Update, std::move(callback));
     return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(TweenCallback callback) {
     if (TweenPool* pool = Tweens::CurrentPool())
         pool->SetCallback(*this, TweenPool::Hook::Complete, std::move(callback));
     return *this;
@@ -111,13 +111,13 @@ Sequence& Sequence::Insert(float time, Tween tween) {
     return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+Sequence& Sequence::AppendCallback(TweenCallback callback) {
     if (TweenPool* pool = Tweens::CurrentPool())
         pool->SequenceAdd(*this, TweenPool::Place::Append, 0, nullptr, std::move(callback));
     return *this;
 }
 
-Sequence& Sequence::InsertCallback(float time, std::function<void()> callback) {
+Sequence& Sequence::InsertCallback(float time, TweenCallback callback) {
     if (TweenPool* pool = Tweens::CurrentPool())
         pool->SequenceAdd(*this, TweenPool::Place::Insert, time, nullptr, std::move(callback));
     return *this;

@@ -11,14 +11,23 @@
 // its tween has ended it reads as not active and every call on it does nothing.
 
 #include <cstdint>
-#include <functional>
 
+#include "platform/core/inplace_function.h"
 #include "platform/tween/ease.h"
 
 namespace engine {
 
 class Object;
 class Tweens;
+
+// A tween's callbacks, read and write functions: captures of up to 48 bytes (a few handles and a
+// position) for a callback and 32 for the others stay inside the tween's pooled slot, so a warm
+// pool makes such tweens without heap allocations. Larger captures still work, on the heap.
+using TweenCallback = InplaceFunction<void(), 48>;
+template <class T>
+using TweenGetter = InplaceFunction<T(), 32>;
+template <class T>
+using TweenSetter = InplaceFunction<void(T), 32>;
 
 // What a tween does at the end of each loop: Restart jumps back to the start value; Yoyo plays
 // the next loop backwards (back and forth).
@@ -57,11 +66,11 @@ public:
     // The end value is an offset from the start value (read when the tween starts).
     Tween& SetRelative(bool relative = true);
     // Once, when the tween first plays (after its delay, once its start value has been read).
-    Tween& OnStart(std::function<void()> callback);
+    Tween& OnStart(TweenCallback callback);
     // After every step that wrote a value.
-    Tween& OnUpdate(std::function<void()> callback);
+    Tween& OnUpdate(TweenCallback callback);
     // After the end value has been written.
-    Tween& OnComplete(std::function<void()> callback);
+    Tween& OnComplete(TweenCallback callback);
     Tween& Pause();
     Tween& Play();
 
@@ -98,8 +107,8 @@ public:
     // Places `tween` at `time` seconds into the timeline (the timeline grows to fit).
     Sequence& Insert(float time, Tween tween);
     // Runs `callback` when the timeline passes the given point (in either direction).
-    Sequence& AppendCallback(std::function<void()> callback);
-    Sequence& InsertCallback(float time, std::function<void()> callback);
+    Sequence& AppendCallback(TweenCallback callback);
+    Sequence& InsertCallback(float time, TweenCallback callback);
     // Extends the timeline by `seconds` of nothing.
     Sequence& AppendInterval(float seconds);
 

@@ -32,15 +32,15 @@ void Tweens::Advance(UpdateType type, float seconds) { _pool->Advance(type, seco
 
 Tween Tweens::NewDriven(float duration, tween_detail::DriverBox*& box) { return _pool->CreateDriven(duration, box); }
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
+Tween Tweens::To(TweenGetter<float> getter, TweenSetter<float> setter, float end, float duration) {
     return To<float>(std::move(getter), std::move(setter), end, duration, LerpPlugin<float>{});
 }
 
-Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration) {
+Tween Tweens::To(TweenGetter<Vector3> getter, TweenSetter<Vector3> setter, Vector3 end, float duration) {
     return To<Vector3>(std::move(getter), std::move(setter), end, duration, LerpPlugin<Vector3>{});
 }
 
-Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration) {
+Tween Tweens::To(TweenGetter<Color> getter, TweenSetter<Color> setter, Color end, float duration) {
     return To<Color>(std::move(getter), std::move(setter), end, duration, LerpPlugin<Color>{});
 }
 
@@ -50,7 +50,7 @@ Tween Tweens::To(float& value, float end, float duration) {
 
 Tween Tweens::Delay(float seconds) { return Instance()._pool->CreateEmpty(seconds); }
 
-Tween Tweens::DelayedCall(float delay, std::function<void()> callback) {
+Tween Tweens::DelayedCall(float delay, TweenCallback callback) {
     Tween tween = Delay(delay);
     tween.OnComplete(std::move(callback));
     return tween;

@@ -73,7 +73,7 @@ namespace tween_detail {
 template <class T, class Plugin>
 class PluginDriver final : public ValueDriver {
 public:
-    PluginDriver(std::function<T()> getter, std::function<void(T)> setter, T end, Plugin plugin)
+    PluginDriver(TweenGetter<T> getter, TweenSetter<T> setter, T end, Plugin plugin)
         : _getter(std::move(getter)), _setter(std::move(setter)), _end(std::move(end)), _plugin(std::move(plugin)) {}
 
     void Start(bool relative) override {
@@ -101,8 +101,8 @@ public:
     }
 
 private:
-    std::function<T()> _getter;
-    std::function<void(T)> _setter;
+    TweenGetter<T> _getter;
+    TweenSetter<T> _setter;
     T _start{};
     T _change{};
     T _end;
@@ -128,21 +128,21 @@ public:
     void Advance(UpdateType type, float seconds);
 
     // A value through a getter (read once, at the start) and a setter, to `end` in `duration` seconds.
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
-    static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration);
-    static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+    static Tween To(TweenGetter<float> getter, TweenSetter<float> setter, float end, float duration);
+    static Tween To(TweenGetter<Vector3> getter, TweenSetter<Vector3> setter, Vector3 end, float duration);
+    static Tween To(TweenGetter<Color> getter, TweenSetter<Color> setter, Color end, float duration);
     // A custom value tween (see the top of this file).
     template <class T, class Plugin>
     requires TweenPlugin<Plugin, T>
-    static Tween To(std::type_identity_t<std::function<T()>> getter,
-                    std::type_identity_t<std::function<void(T)>> setter, const T& end, float duration, Plugin plugin);
+    static Tween To(std::type_identity_t<TweenGetter<T>> getter, std::type_identity_t<TweenSetter<T>> setter,
+                    const T& end, float duration, Plugin plugin);
     // A float written in place. The float must outlive the tween: give the tween the owning
     // object as its target so that the tween dies with it.
     static Tween To(float& value, float end, float duration);
     // A tween that changes nothing for `seconds`; for its callbacks.
     static Tween Delay(float seconds);
     // Runs `callback` after `delay` seconds (a Delay with an OnComplete).
-    static Tween DelayedCall(float delay, std::function<void()> callback);
+    static Tween DelayedCall(float delay, TweenCallback callback);
     static engine::Sequence Sequence();
 
     // Kills every tween whose target is `target` (completing each first with `complete`);
@@ -182,8 +182,8 @@ Tween Tweens::MakeDriven(float duration, Args&&... args) {
 }
 
 template <class T, class Plugin>
-requires TweenPlugin<Plugin, T> Tween Tweens::To(std::type_identity_t<std::function<T()>> getter,
-                                                 std::type_identity_t<std::function<void(T)>> setter, const T& end,
+requires TweenPlugin<Plugin, T> Tween Tweens::To(std::type_identity_t<TweenGetter<T>> getter,
+                                                 std::type_identity_t<TweenSetter<T>> setter, const T& end,
                                                  float duration, Plugin plugin) {
     return Instance().MakeDriven<tween_detail::PluginDriver<T, Plugin>>(duration, std::move(getter), std::move(setter),
                                                                         end, std::move(plugin));

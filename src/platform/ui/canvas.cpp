@@ -12,13 +12,13 @@ namespace {
 template <class F>
 void ForEachGroupUp(const GameObject& object, F&& f) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
-        bool stop = false;
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            if (!f(*g)) return;
+        bool stop = false, done = false;
+        t->gameObject().ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (done || !g->enabled()) return;
+            done = !f(*g);
             stop = stop || g->ignoreParentGroups;
-        }
-        if (stop) return;
+        });
+        if (done || stop) return;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,34 @@ TEST(SubscriberListTest, CallbacksMayChangeTheListWhileItIsTold) {
     second = list.Subscribe([&] { told.push_back("second"); });
     list.Invoke();
     EXPECT_EQ(told, (std::vector<std::string>{"first"}));
+}
+
+// The telling's working list is kept for the next telling: a telling from inside a callback
+// must not reuse the one that the outer telling walks.
+TEST(SubscriberListTest, ACallbackTellingItsOwnListAgainLetsBothTellingsReachEveryone) {
+    SubscriberList<int> list;
+    std::vector<std::string> told;
+    auto first = list.Subscribe([&](int depth) {
+        told.push_back("first" + std::to_string(depth));
+        if (depth == 0) list.Invoke(1);
+    });
+    auto second = list.Subscribe([&](int depth) { told.push_back("second" + std::to_string(depth)); });
+    auto third = list.Subscribe([&](int depth) { told.push_back("third" + std::to_string(depth)); });
+    list.Invoke(0);
+    EXPECT_EQ(told, (std::vector<std::string>{"first0", "first1", "second1", "third1", "second0", "third0"}));
+}
+
+TEST(SubscriberListTest, AListDestroyedByItsOwnCallbackFinishesTheTelling) {
+    auto list = std::make_unique<SubscriberList<>>();
+    std::vector<std::string> told;
+    auto first = list->Subscribe([&] {
+        told.push_back("first");
+        list.reset();
+    });
+    auto second = list->Subscribe([&] { told.push_back("second"); });
+    list->Invoke();
+    EXPECT_EQ(told, (std::vector<std::string>{"first", "second"}));
+    EXPECT_FALSE(first.active());
 }
 
 TEST(SubscriberListTest, ClearingMakesOutstandingTokensInert) {

@@ -67,6 +67,20 @@ TEST_F(HapticsTest, TheVibratorRefusesDurationsThatAreNotPositive) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 2);
 }
 
+TEST_F(HapticsTest, ALongSessionKeepsTheLatestRequestsAndCountsAll) {
+    for (int i = 0; i < 2500; ++i) {
+        Haptics::LightImpact();
+        Frames(1);
+    }
+    Haptics::MediumImpact();
+    const auto& events = Haptics::Events();
+    EXPECT_EQ(Haptics::Count(HapticKind::LightImpact), 2500);
+    EXPECT_GE(events.size(), 512u);
+    EXPECT_LE(events.size(), 1024u);
+    EXPECT_EQ(events.back().kind, HapticKind::MediumImpact);
+    for (std::size_t i = 1; i < events.size(); ++i) ASSERT_EQ(events[i].frame, events[i - 1].frame + 1) << "in order";
+}
+
 TEST_F(HapticsTest, TheRecordStartsEmptyWithEveryEngine) {
     Haptics::MediumImpact();
     ASSERT_EQ(Haptics::Count(HapticKind::MediumImpact), 1);

@@ -26,7 +26,7 @@ float TweenPool::Span(std::uint32_t slot) const {
 }
 
 void TweenPool::SequenceAdd(const Sequence& sequence, Place place, float time, const Tween* tween,
-                            std::function<void()> callback) {
+                            TweenCallback callback) {
     Record* s = Find(sequence);
     if (!s || s->kind != Kind::Sequence) return;
     if (s->started) {

@@ -263,7 +263,7 @@ void TweenPool::SetPaused(const Tween& tween, bool paused) {
     }
 }
 
-void TweenPool::SetCallback(const Tween& tween, Hook hook, std::function<void()> callback) {
+void TweenPool::SetCallback(const Tween& tween, Hook hook, TweenCallback callback) {
     Record* r = Find(tween);
     if (!r) return;
     (hook == Hook::Start ? r->onStart : hook == Hook::Update ? r->onUpdate : r->onComplete) = std::move(callback);
@@ -393,7 +393,7 @@ void TweenPool::Finish(std::uint32_t slot) {
     Record& r = Rec(slot);
     // Dead before the callback runs: a kill from inside it does nothing, and IsTweening no
     // longer counts it. The slot itself waits for the next compaction.
-    std::function<void()> onComplete = std::move(r.onComplete);
+    TweenCallback onComplete = std::move(r.onComplete);
     r.onComplete = nullptr;
     MarkDead(slot);
     if (onComplete) Invoke(onComplete, slot);
@@ -444,15 +444,15 @@ void TweenPool::Compact(UpdateType type) {
 }
 
 // Named after the tween's target, when it has one.
-void TweenPool::Invoke(std::function<void()>& callback, std::uint32_t slot) {
+void TweenPool::Invoke(TweenCallback& callback, std::uint32_t slot) {
     GuardedCall("tween callback", Rec(slot).target.object(), callback);
 }
 
-void TweenPool::InvokeKept(std::uint32_t slot, std::function<void()> Record::*hook) {
+void TweenPool::InvokeKept(std::uint32_t slot, TweenCallback Record::*hook) {
     Record& r = Rec(slot);
     const std::uint32_t generation = r.generation;
     const std::uint32_t sets = r.callbackSets;
-    std::function<void()> callback = std::move(r.*hook);
+    TweenCallback callback = std::move(r.*hook);
     r.*hook = nullptr;
     Invoke(callback, slot);
     if (!Same(slot, generation) || r.callbackSets != sets) return;
@@ -588,7 +588,7 @@ void TweenPool::StartTween(std::uint32_t slot) {
     }
     RefreshFast(slot);
     if (r.onStart) {
-        std::function<void()> onStart = std::move(r.onStart);
+        TweenCallback onStart = std::move(r.onStart);
         r.onStart = nullptr;
         Invoke(onStart, slot);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The tween engine's storage and clock (internal). Slots are pooled: a slot's record keeps its
 // callbacks' storage and its driver box across uses, so that a warm pool makes tweens without
-// touching the heap (callbacks whose captures outgrow std::function's buffer excepted).
+// touching the heap (callbacks whose captures outgrow their room in the record excepted).
 //
 // Layout: the step loop walks a list of running slots in creation order; each entry carries the
 // path its tween took the last time the loop saw it, so that the loop reads one record for each
@@ -118,7 +118,7 @@ struct Record {
     std::uint32_t sequence = kNoSlot;  // index of this sequence's timeline
     HandleBase target;
     HandleBase inlineTarget;  // the object an inlined driver writes
-    std::function<void()> onStart, onUpdate, onComplete;
+    TweenCallback onStart, onUpdate, onComplete;
     DriverBox driver;
 };
 
@@ -126,7 +126,7 @@ struct SequenceEntry {
     float position = 0;            // seconds into the timeline
     std::uint32_t slot = kNoSlot;  // kNoSlot: a callback
     std::uint32_t generation = 0;
-    std::function<void()> callback;
+    TweenCallback callback;
 };
 
 inline constexpr std::size_t kNoEntry = std::numeric_limits<std::size_t>::max();
@@ -168,7 +168,7 @@ public:
     void SetRelative(const Tween& tween, bool relative);
     void SetPaused(const Tween& tween, bool paused);
     enum class Hook { Start, Update, Complete };
-    void SetCallback(const Tween& tween, Hook hook, std::function<void()> callback);
+    void SetCallback(const Tween& tween, Hook hook, TweenCallback callback);
 
     void Kill(const Tween& tween, bool complete);
     int KillTarget(const Object* target, bool complete);
@@ -177,8 +177,7 @@ public:
 
     // Places a tween (kNoSlot entries: a callback) on a sequence's timeline.
     enum class Place { Append, Join, Insert };
-    void SequenceAdd(const Sequence& sequence, Place place, float time, const Tween* tween,
-                     std::function<void()> callback);
+    void SequenceAdd(const Sequence& sequence, Place place, float time, const Tween* tween, TweenCallback callback);
     void SequenceInterval(const Sequence& sequence, float seconds);
 
     // Advances every tween of one update type by `seconds`.
@@ -228,10 +227,10 @@ private:
     void Free(std::uint32_t slot);
     void Compact(UpdateType type);
     // Runs a callback of the tween in `slot`.
-    void Invoke(std::function<void()>& callback, std::uint32_t slot);
+    void Invoke(TweenCallback& callback, std::uint32_t slot);
     // Runs a callback that stays with its tween, held aside while it runs: it may replace or
     // clear itself without freeing the closure that is running.
-    void InvokeKept(std::uint32_t slot, std::function<void()> tween_detail::Record::*hook);
+    void InvokeKept(std::uint32_t slot, TweenCallback tween_detail::Record::*hook);
 
     // Sequences (sequence.cpp).
     float Span(std::uint32_t slot) const;  // delay and every loop
