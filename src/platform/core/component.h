@@ -50,9 +50,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() { _defaultHooks |= kFixedUpdateHook; }
-    virtual void Update() { _defaultHooks |= kUpdateHook; }
-    virtual void LateUpdate() { _defaultHooks |= kLateUpdateHook; }
+    // Left at their defaults, these run once: each marks itself and leaves the engine's list.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -63,8 +64,10 @@ private:
     friend class GameObject;
     friend struct ComponentAccess;
 
-    static constexpr std::uint8_t kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4;
+    static constexpr std::uint8_t kUpdateHook = 1, kFixedUpdateHook = 2, kLateUpdateHook = 4;  // 1 << hook kind
     using Cloner = Component* (*)(const Component&);
+
+    void DropDefaultHook(int kind);
 
     GameObject* _gameObject = nullptr;
     Cloner _cloner = nullptr;

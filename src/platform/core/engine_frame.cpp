@@ -107,41 +107,57 @@ void Engine::RunStarts() {
     }
 }
 
+// One try block covers a run of hooks, and one call subject names each hook's component in turn:
+// a hook that throws is reported like any guarded call and the run resumes with the next one. A
+// hook thus costs its virtual call and two checks; one left at its default takes itself off the
+// list (DropDefaultHook), and one that destroys or switches off components empties their entries.
 void Engine::RunHooks(HookKind kind) {
-    HookList& list = _hooks[kind];
-    const std::uint8_t bit = kind == kUpdate        ? Component::kUpdateHook
-                             : kind == kFixedUpdate ? Component::kFixedUpdateHook
-                                                    : Component::kLateUpdateHook;
-    ++list.iterating;
-    const std::size_t n = list.items.size();  // components added during the pass wait for the next
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list.items[i];
-        if (!c || !c->_started) continue;
-        Guard(kind == kUpdate        ? "Update"
-              : kind == kFixedUpdate ? "FixedUpdate"
-                                     : "LateUpdate",
-              c, [&] {
-                  switch (kind) {
-                      case kUpdate:
-                          c->Update();
-                          break;
-                      case kFixedUpdate:
-                          c->FixedUpdate();
-                          break;
-                      case kLateUpdate:
-                          c->LateUpdate();
-                          break;
-                  }
-              });
-        if (list.items[i] != c) continue;  // the hook destroyed or switched off its component
-        if ((c->_defaultHooks & bit) && c->_hookIndex[kind] >= 0) {
-            list.items[static_cast<std::size_t>(c->_hookIndex[kind])] = nullptr;
-            c->_hookIndex[kind] = -1;
-            list.hasGaps = true;
+    const auto run = [this, kind](const char* what, auto call) {
+        HookList& list = _hooks[kind];
+        ++list.iterating;
+        ++_hookDepth;  // a scene load asked for in a hook waits instead of tearing down the caller
+        const std::size_t n = list.items.size();  // components added during the pass wait for the next
+        CallSubject subject(nullptr);
+        for (std::size_t i = 0; i < n; ++i) {
+            try {
+                for (; i < n; ++i) {
+                    Component* c = list.items[i];
+                    if (!c || !c->_started) continue;
+                    subject.Retarget(c);
+                    call(*c);
+                }
+            } catch (...) {
+                detail::ReportCallException(what, subject);
+            }
         }
+        --_hookDepth;
+        --list.iterating;
+        if (list.hasGaps && list.iterating == 0) Compact(kind);
+    };
+    switch (kind) {
+        case kUpdate:
+            run("Update", [](Component& c) { c.Update(); });
+            break;
+        case kFixedUpdate:
+            run("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+            break;
+        case kLateUpdate:
+            run("LateUpdate", [](Component& c) { c.LateUpdate(); });
+            break;
     }
-    --list.iterating;
-    if (list.hasGaps && list.iterating == 0) Compact(kind);
+}
+
+void Component::FixedUpdate() { DropDefaultHook(Engine::kFixedUpdate); }
+void Component::Update() { DropDefaultHook(Engine::kUpdate); }
+void Component::LateUpdate() { DropDefaultHook(Engine::kLateUpdate); }
+
+void Component::DropDefaultHook(int kind) {
+    _defaultHooks |= static_cast<std::uint8_t>(1u << kind);
+    if (_hookIndex[kind] < 0) return;
+    Engine::HookList& list = engine()._hooks[kind];
+    list.items[static_cast<std::size_t>(_hookIndex[kind])] = nullptr;
+    _hookIndex[kind] = -1;
+    list.hasGaps = true;  // closed up after the pass
 }
 
 void Engine::Compact(HookKind kind) {

@@ -31,6 +31,12 @@ public:
     const Object* object() const { return _gone ? nullptr : _who; }
     // An object was named, whether or not it is still there.
     bool given() const { return _who != nullptr; }
+    // Names the object of the next call, for a run of calls made under one subject (and one try
+    // block), so that each call need not link and unlink a subject of its own.
+    void Retarget(const Object* who) noexcept {
+        _who = who;
+        _gone = false;
+    }
 
 private:
     friend void detail::MarkCallSubjectsGone(const Object* object);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine_fixture.h"
 #include "recorder.h"
 
@@ -304,4 +309,65 @@ TEST_F(LifecycleTest, AHookMayDestroyItsOwnObjectOrComponentAtOnce) {
                 EXPECT_EQ(h->GetComponent<Recorder>()->updates, 2);
             }
         }
+}
+
+namespace {
+
+// From one per-frame hook: destroys another object at once when given one, then throws if told to.
+struct Disrupter : Component {
+    Disrupter(Hook when, GameObject* victim, bool throws) : when(when), victim(victim), throws(throws) {}
+    Hook when;
+    GameObject* victim;
+    bool throws;
+    void Hit(Hook h) {
+        if (h != when) return;
+        if (victim) engine().DestroyImmediate(*std::exchange(victim, nullptr));
+        if (throws) throw std::runtime_error("boom");
+    }
+    void FixedUpdate() override { Hit(Hook::FixedUpdate); }
+    void Update() override { Hit(Hook::Update); }
+    void LateUpdate() override { Hit(Hook::LateUpdate); }
+};
+
+}  // namespace
+
+// The hooks of a kind run as one guarded run: a hook that throws or destroys a later object
+// anywhere in the run leaves every other hook to run once a frame, in the order of the list.
+TEST_F(LifecycleTest, AHookThatThrowsOrDestroysALaterObjectMidRunLeavesTheRestToRunOnceInOrder) {
+    const std::pair<Hook, const char*> kinds[] = {
+        {Hook::FixedUpdate, "FixedUpdate"}, {Hook::Update, "Update"}, {Hook::LateUpdate, "LateUpdate"}};
+    constexpr int kRecorders = 4;
+    for (const auto& [when, what] : kinds)
+        for (int position : {0, 2, kRecorders})
+            for (bool destroysLater : {false, true})
+                for (bool throws : {false, true}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << what << " at " << position << (destroysLater ? " destroying" : "")
+                                 << (throws ? " throwing" : ""));
+                    RestartEngine();
+                    journal.Clear();
+                    std::vector<GameObject*> recorders;
+                    Disrupter* disrupter = nullptr;
+                    for (int i = 0; i <= kRecorders; ++i) {
+                        if (i == position)
+                            disrupter =
+                                &Engine().CreateObject("Disrupter").AddComponent<Disrupter>(when, nullptr, throws);
+                        if (i == kRecorders) break;
+                        GameObject& go = Engine().CreateObject("R" + std::to_string(i));
+                        go.AddComponent<Recorder>(&journal);
+                        recorders.push_back(&go);
+                    }
+                    Strings survivors;
+                    for (int i = 0; i < kRecorders; ++i)
+                        if (!(destroysLater && i == position))
+                            survivors.push_back("R" + std::to_string(i) + "." + what);
+                    if (destroysLater && position < kRecorders) disrupter->victim = recorders[position];
+                    LogCapture log;
+                    const float step = Engine().time().fixedDeltaTime;
+                    Engine().Run(2, step);  // one physics step a frame
+                    Strings expected = survivors;
+                    expected.insert(expected.end(), survivors.begin(), survivors.end());
+                    EXPECT_EQ(Only({what}), expected);
+                    EXPECT_EQ(log.Count(std::string("Exception in ") + what + " of Disrupter: boom"), throws ? 2 : 0);
+                }
 }
