@@ -23,6 +23,23 @@ std::uint32_t NextGeneration() {
 }
 
 float Sanitized(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f; }
+
+// Steps the plain float tweens of list[i..] on the float path, in a loop that calls nothing, up to
+// the first entry of another path or one that is ending; returns that entry's index.
+std::size_t StepFloats(const std::uint32_t* list, std::size_t i, std::size_t count, Hot* hot, float seconds) {
+    constexpr std::uint32_t tag = static_cast<std::uint32_t>(Path::Float) << kPathShift;
+    for (; i < count; ++i) {
+        const std::uint32_t slot = list[i] ^ tag;  // above kSlotMask: another path
+        if (slot > kSlotMask) break;
+        Hot& h = hot[slot];
+        const float time = h.time + seconds;
+        const float progress = time * h.fastInverse;  // NaN off the path: the test fails
+        if (!(progress < 1)) break;
+        h.time = time;
+        *h.direct = h.start + progress * (h.curveA + h.curveB * progress);
+    }
+    return i;
+}
 }  // namespace
 
 TweenPool::TweenPool() {
@@ -480,19 +497,11 @@ void TweenPool::Advance(UpdateType type, float seconds) {
     // on at most two cache lines.
     constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < count; ++i) {
+        i = StepFloats(list, i, count, hot, seconds);
+        if (i == count) break;
         const std::uint32_t entry = list[i];
         const std::uint32_t slot = entry & kSlotMask;
-        const auto path = static_cast<Path>(entry >> kPathShift);
-        if (path == Path::Float) {
-            Hot& h = hot[slot];
-            const float time = h.time + seconds;
-            const float progress = time * h.fastInverse;  // NaN off the path: the test fails
-            if (progress < 1) [[likely]] {
-                h.time = time;
-                *h.direct = h.start + progress * (h.curveA + h.curveB * progress);
-                continue;
-            }
-        } else if (path == Path::Driven) {
+        if (static_cast<Path>(entry >> kPathShift) == Path::Driven) {
             if (i + kAhead < count) {
                 // As an address only: the object may be gone (null), and a prefetch of nothing is harmless.
                 const auto ahead = reinterpret_cast<std::uintptr_t>(inlined[list[i + kAhead] & kSlotMask].object);
@@ -516,6 +525,7 @@ void TweenPool::Advance(UpdateType type, float seconds) {
                 continue;
             }
         }
+        // Off the inline paths, or ending.
         StepSlow(slot, type, seconds);
         hot = _hot.data();
         inlined = _inline.data();
