@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/level/kinds.h"
+#include "platform/level/template_parts.h"
 #include "platform/physics/physics.h"
 #include "platform/rendering/renderer.h"
 #include "production/cloth_machine.h"
@@ -17,11 +18,7 @@ namespace Production {
 
 namespace {
 
-GameObject& AddChild(Engine& engine, GameObject& parent, std::string name, Vector3 localPosition) {
-    GameObject& child = engine.CreateObject(std::move(name), &parent.transform());
-    child.transform().SetLocalPosition(localPosition);
-    return child;
-}
+using engine::level::AddChild;
 
 BoxCollider& AddZone(GameObject& go, Vector3 size) {
     auto& zone = go.AddComponent<BoxCollider>();

@@ -3,6 +3,7 @@
 #include "platform/animation/animator.h"
 #include "platform/camera/screen.h"
 #include "platform/level/kinds.h"
+#include "platform/level/template_parts.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/physics.h"
 #include "platform/rendering/renderer.h"
@@ -23,11 +24,7 @@ namespace Shop {
 
 namespace {
 
-GameObject& AddChild(Engine& engine, GameObject& parent, std::string name, Vector3 localPosition) {
-    GameObject& child = engine.CreateObject(std::move(name), &parent.transform());
-    child.transform().SetLocalPosition(localPosition);
-    return child;
-}
+using engine::level::AddChild;
 
 BoxCollider& AddZone(GameObject& go, Vector3 size, Vector3 center) {
     auto& zone = go.AddComponent<BoxCollider>();

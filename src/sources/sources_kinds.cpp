@@ -5,6 +5,7 @@
 #include "foundation/triggers/dynamic_trigger.h"
 #include "platform/animation/animator.h"
 #include "platform/level/kinds.h"
+#include "platform/level/template_parts.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/particles/particle_system.h"
 #include "platform/physics/physics.h"
@@ -47,11 +48,7 @@ void AddSourceZone(GameObject& go, const char* tag, Vector3 size) {
     go.AddComponent<DynamicTrigger>();
 }
 
-GameObject& AddChild(Engine& engine, GameObject& parent, std::string name, Vector3 localPosition) {
-    GameObject& child = engine.CreateObject(std::move(name), &parent.transform());
-    child.transform().SetLocalPosition(localPosition);
-    return child;
-}
+using engine::level::AddChild;
 
 // An effect that plays once when asked.
 ParticleSystem& AddEffect(Engine& engine, GameObject& parent, std::string name, Vector3 localPosition) {
