@@ -114,6 +114,8 @@ void Autopilot::Screens() {
     _engine.input().Tap(*_sight.control);
     ++_taps;
     _soldKinds = {};  // a new level, or the same one again
+    _fed.clear();
+    _heldBack = false;
     _controlFrames = 0;
     _sight.control.reset();  // it goes once the tap lands; the next look tells
 }
@@ -200,6 +202,19 @@ int Autopilot::Feedable() const {
     return feedable;
 }
 
+bool Autopilot::Takes(const Sight::Machine& machine, bool emptyInputOnly) const {
+    return std::any_of(machine.inputs.begin(), machine.inputs.end(), [&](const Sight::Input& input) {
+        return input.count < input.limit && _sight.back.resources[static_cast<std::size_t>(input.type)] > 0 &&
+               (!emptyInputOnly || input.count == 0);
+    });
+}
+
+int Autopilot::LastFed(std::uint64_t machine) const {
+    for (const auto& [id, frame] : _fed)
+        if (id == machine) return frame;
+    return std::numeric_limits<int>::min();
+}
+
 const Sight::Machine* Autopilot::FindMachine(std::uint64_t id) const {
     for (const Sight::Machine& machine : _sight.machines)
         if (machine.id == id) return &machine;
@@ -235,9 +250,10 @@ bool Autopilot::Done() const {
         case Task::Feed: {
             const Sight::Machine* machine = FindMachine(_goal.id);
             if (!machine) return true;
-            for (const Sight::Input& input : machine->inputs)
-                if (input.count < input.limit && _sight.back.resources[static_cast<std::size_t>(input.type)] > 0)
-                    return false;
+            for (const Sight::Input& input : machine->inputs) {
+                const auto type = static_cast<std::size_t>(input.type);
+                if (input.count < input.limit && _sight.back.resources[type] > _goal.keep[type]) return false;
+            }
             return true;
         }
         case Task::TakeClothes: {
@@ -323,6 +339,62 @@ bool Autopilot::ChooseUnlock() {
     return false;
 }
 
+bool Autopilot::ChooseFeed(bool anyTime, bool harvestable) {
+    const Sight& s = _sight;
+    if (Feedable() == 0) {
+        _heldBack = false;
+        return false;
+    }
+    // Resources on the back to a machine input with room: a machine with nothing left of what is
+    // carried is worth a trip with half a load of what the machines take (a load nobody has room
+    // for weighs nothing here), or with what the last feed held back for it.
+    const auto worthATrip = [&](const Sight::Machine& m) {
+        if (Avoided(m.id) || !Takes(m, false)) return false;
+        const bool starving = Takes(m, true) && (_heldBack || 2 * Feedable() >= s.back.limit);
+        return anyTime || starving || s.back.Free() <= 0 || !harvestable;
+    };
+    // A machine with an empty pile of what is carried first, the one fed longest ago of those, so
+    // that machines waiting for the same resource take turns; else the nearest with room.
+    const Sight::Machine* machine = nullptr;
+    for (const Sight::Machine& m : s.machines) {
+        if (!Takes(m, true) || !worthATrip(m)) continue;
+        if (!machine || LastFed(m.id) < LastFed(machine->id) ||
+            (LastFed(m.id) == LastFed(machine->id) &&
+             Distance(s.character, m.zone) < Distance(s.character, machine->zone)))
+            machine = &m;
+    }
+    if (!machine) machine = Nearest(s.machines, s.character, worthATrip);
+    if (!machine) return false;
+
+    // Other machines standing still for a carried resource get their share of it: what this one
+    // has some of already is all held back for them, else it gets an even share.
+    std::array<int, 3> keep{};
+    for (std::size_t type = 0; type < keep.size(); ++type) {
+        const int carried = s.back.resources[type];
+        if (carried == 0) continue;
+        int waiting = 0;
+        for (const Sight::Machine& other : s.machines)
+            if (&other != machine && !Avoided(other.id))
+                for (const Sight::Input& input : other.inputs)
+                    if (static_cast<std::size_t>(input.type) == type && input.count == 0) ++waiting;
+        if (waiting == 0) continue;
+        const bool hasSome = std::any_of(machine->inputs.begin(), machine->inputs.end(), [&](const Sight::Input& i) {
+            return static_cast<std::size_t>(i.type) == type && i.count > 0;
+        });
+        keep[type] = hasSome ? carried : carried - (carried + waiting) / (waiting + 1);
+    }
+    SetGoal(Task::Feed, machine->id, 0, machine->zone, 0.5f);
+    _goal.keep = keep;
+    _heldBack = std::any_of(keep.begin(), keep.end(), [](int held) { return held > 0; });
+    if (auto fed =
+            std::find_if(_fed.begin(), _fed.end(), [&](const auto& entry) { return entry.first == machine->id; });
+        fed != _fed.end())
+        fed->second = _frame;
+    else
+        _fed.emplace_back(machine->id, _frame);
+    return true;
+}
+
 void Autopilot::Choose() {
     const Sight& s = _sight;
     const Vector2 at = s.character;
@@ -358,31 +430,10 @@ void Autopilot::Choose() {
         }
         return false;
     };
-    // Resources on the back to a machine input with room.
     const bool harvestable =
         std::any_of(s.sources.begin(), s.sources.end(),
                     [&](const Sight::Source& src) { return src.ready && Needed(src.type) && !Avoided(src.id); }) ||
         !s.loose.empty();
-    auto feed = [&](bool anyTime) {
-        if (Feedable() == 0) return false;
-        const auto usable = [&](const Sight::Machine& m, bool emptyInputOnly) {
-            if (Avoided(m.id)) return false;
-            for (const Sight::Input& input : m.inputs)
-                if (input.count < input.limit && s.back.resources[static_cast<std::size_t>(input.type)] > 0) {
-                    if (emptyInputOnly && input.count > 0) continue;
-                    // A machine with nothing left to work on is worth a trip with half a load.
-                    const bool starving = input.count == 0 && 2 * s.back.count >= s.back.limit;
-                    return anyTime || starving || s.back.Free() <= 0 || !harvestable;
-                }
-            return false;
-        };
-        // A machine with an empty pile of what is carried first, then the nearest with room.
-        const auto* machine = Nearest(s.machines, at, [&](const Sight::Machine& m) { return usable(m, true); });
-        if (!machine) machine = Nearest(s.machines, at, [&](const Sight::Machine& m) { return usable(m, false); });
-        if (!machine) return false;
-        set(Task::Feed, machine->id, 0, machine->zone, 0.5f);
-        return true;
-    };
     auto cash = [&](int atLeast) {
         const auto* pile =
             Nearest(s.piles, at, [&](const Sight::Pile& p) { return p.bills >= atLeast && !Avoided(p.id); });
@@ -390,13 +441,35 @@ void Autopilot::Choose() {
         set(Task::CollectCash, pile->id, 0, pile->zone, 0.4f);
         return true;
     };
+    // A load that no machine has room for goes into the trashcan, so that the back is free for
+    // what the machines want: when it fills the back, or half of it while a machine stands still
+    // for something that can be had.
+    auto throwAway = [&](bool halfALoad) {
+        if (s.hands.count > 0 || s.back.count == 0 || Feedable() > 0) return false;
+        if (halfALoad) {
+            const bool wanted =
+                std::any_of(s.loose.begin(), s.loose.end(),
+                            [&](const Sight::Loose& l) { return Starving(l.type) && !Avoided(l.id); }) ||
+                std::any_of(s.sources.begin(), s.sources.end(), [&](const Sight::Source& src) {
+                    return src.ready && Starving(src.type) && !Avoided(src.id);
+                });
+            if (!wanted || 2 * s.back.count < s.back.limit) return false;
+        } else if (s.back.Free() > 0) {
+            return false;
+        }
+        const auto* can = Nearest(s.trashcans, at, [&](const Sight::Panel& t) { return !Avoided(t.id); });
+        if (!can) return false;
+        set(Task::Trash, can->id, 0, can->zone, 0.4f);
+        return true;
+    };
 
     // 2. A pile of cash worth a trip: while the machines and workers keep the counters busy,
     // there is always clothing to carry, and money left lying buys nothing.
     if (cash(kCashWorthATrip)) return;
-    if (takeClothes(false)) return;  // 3.
-    if (feed(false)) return;         // 4.
-    if (s.back.Free() > 0) {         // 5. and 6.
+    if (takeClothes(false)) return;              // 3.
+    if (ChooseFeed(false, harvestable)) return;  // 4.
+    if (throwAway(true)) return;
+    if (s.back.Free() > 0) {  // 5. and 6.
         // What a machine stands still for comes first, however far; then whatever has room.
         for (const bool starvingOnly : {true, false}) {
             const auto wanted = [&](ResourceType type) { return starvingOnly ? Starving(type) : Needed(type); };
@@ -409,15 +482,10 @@ void Autopilot::Choose() {
             if (source) return set(Task::Harvest, source->id, 0, source->at, 1.0f);
         }
     }
-    if (cash(1)) return;            // 7.
-    if (feed(true)) return;         // 8.
-    if (takeClothes(true)) return;  // 9.
-    // A full load that no machine has room for: thrown away, so that the back is free for what
-    // the machines want.
-    if (s.back.Free() <= 0 && s.hands.count == 0 && Feedable() == 0) {
-        const auto* can = Nearest(s.trashcans, at, [&](const Sight::Panel& t) { return !Avoided(t.id); });
-        if (can) return set(Task::Trash, can->id, 0, can->zone, 0.4f);
-    }
+    if (cash(1)) return;                        // 7.
+    if (ChooseFeed(true, harvestable)) return;  // 8.
+    if (takeClothes(true)) return;              // 9.
+    if (throwAway(false)) return;
     // 10. Nothing to do: wait by the nearest machine's output, where the next thing shows.
     const auto* machine = Nearest(s.machines, at, [](const Sight::Machine&) { return true; });
     const Vector2 where = machine && !machine->outputs.empty() ? machine->outputs.front().zone : at;

@@ -65,6 +65,9 @@ private:
         int index = 0;         // the output pile, or the clothing kind sold
         engine::Vector2 at;    // where to stand
         float within = 0.3f;   // metres from `at` that count as there
+        // Feeding: the carried resources of each kind (by ResourceType) held back for other
+        // machines that stand still for them; the feed ends when only these are left.
+        std::array<int, 3> keep{};
     };
 
     void Screens();
@@ -74,6 +77,9 @@ private:
     void Steer();
     void SetGoal(Task task, std::uint64_t id, int index, engine::Vector2 at, float within);
     bool ChooseUnlock();  // a panel to buy, a worker to hire or the finish; false when none
+    // A machine to take the load to; `anyTime`: whatever the load, else only a load worth the
+    // trip. False when none.
+    bool ChooseFeed(bool anyTime, bool harvestable);
     void HireWhenThere();
     void GiveUp(int frames);
     void Press(engine::Vector2 drag);
@@ -83,6 +89,8 @@ private:
     bool Needed(ResourceType type) const;
     bool Starving(ResourceType type) const;  // a machine's pile of it is empty, and none is carried
     int Feedable() const;                    // carried resources that some machine input has room for
+    bool Takes(const Sight::Machine& machine, bool emptyInputOnly) const;  // has room for something carried
+    int LastFed(std::uint64_t machine) const;  // the frame of its last feed; the lowest int when never
     const Sight::Machine* FindMachine(std::uint64_t id) const;
     const Sight::Panel* FindPanel(std::uint64_t id) const;
     bool Arrowed(engine::Vector2 place) const;  // a tutorial arrow points at it
@@ -102,8 +110,10 @@ private:
     int _stuck = 0;
     std::vector<std::pair<std::uint64_t, int>> _avoid;  // what not to go for, until that frame
     std::vector<GroundBox> _obstacles;                  // what the way goes around; reused
-    long long _panelPrice = 0;                          // the goal panel's price when last lower
-    int _panelFrame = 0;                                // and when that was
+    std::vector<std::pair<std::uint64_t, int>> _fed;    // machines fed on this level, and when last
+    bool _heldBack = false;     // the last feed left part of the load for machines that wait for it
+    long long _panelPrice = 0;  // the goal panel's price when last lower
+    int _panelFrame = 0;        // and when that was
     bool _pressed = false;
     engine::Vector2 _touch;  // where the thumb went down
     int _controlFrames = 0;  // frames a screen control has shown
