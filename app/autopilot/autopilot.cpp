@@ -150,6 +150,16 @@ void Autopilot::Play() {
     if (_goal.task == Task::None || Done()) Choose();
     Steer();
     if (_goal.task == Task::Hire) HireWhenThere();
+    // A machine counts as fed once the character stands in its zone (a load that went elsewhere
+    // on the way does not).
+    if (_goal.task == Task::Feed && Distance(_sight.character, _goal.at) <= _goal.within) {
+        auto fed =
+            std::find_if(_fed.begin(), _fed.end(), [this](const auto& entry) { return entry.first == _goal.id; });
+        if (fed != _fed.end())
+            fed->second = _frame;
+        else
+            _fed.emplace_back(_goal.id, _frame);
+    }
 }
 
 void Autopilot::GiveUp(int frames) {
@@ -386,12 +396,6 @@ bool Autopilot::ChooseFeed(bool anyTime, bool harvestable) {
     SetGoal(Task::Feed, machine->id, 0, machine->zone, 0.5f);
     _goal.keep = keep;
     _heldBack = std::any_of(keep.begin(), keep.end(), [](int held) { return held > 0; });
-    if (auto fed =
-            std::find_if(_fed.begin(), _fed.end(), [&](const auto& entry) { return entry.first == machine->id; });
-        fed != _fed.end())
-        fed->second = _frame;
-    else
-        _fed.emplace_back(machine->id, _frame);
     return true;
 }
 
