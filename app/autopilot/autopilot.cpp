@@ -192,12 +192,25 @@ bool Autopilot::Needed(ResourceType type) const {
     return room > _sight.back.resources[static_cast<std::size_t>(type)];
 }
 
-bool Autopilot::Starving(ResourceType type) const {
+bool Autopilot::Starving(ResourceType type, bool unsoldOnly) const {
     if (_sight.back.resources[static_cast<std::size_t>(type)] > 0) return false;
-    for (const Sight::Machine& machine : _sight.machines)
+    for (const Sight::Machine& machine : _sight.machines) {
+        if (unsoldOnly && !MakesUnsold(machine)) continue;
         for (const Sight::Input& input : machine.inputs)
             if (input.type == type && input.count == 0) return true;
+    }
     return false;
+}
+
+bool Autopilot::Unsold(Clothing::ClothType type) const {
+    return !_soldKinds[static_cast<std::size_t>(type)] &&
+           std::any_of(_sight.counters.begin(), _sight.counters.end(),
+                       [type](const Sight::Counter& c) { return c.type == type; });
+}
+
+bool Autopilot::MakesUnsold(const Sight::Machine& machine) const {
+    return std::any_of(machine.outputs.begin(), machine.outputs.end(),
+                       [this](const Sight::Output& output) { return Unsold(output.type); });
 }
 
 int Autopilot::Feedable() const {
@@ -336,12 +349,8 @@ bool Autopilot::ChooseUnlock() {
     if (!_options.finish) return false;
     // The level ends once every kind of clothing that the machines make, and a checkout takes,
     // has been sold here.
-    for (const Sight::Machine& machine : s.machines)
-        for (const Sight::Output& output : machine.outputs) {
-            const bool sellable = std::any_of(s.counters.begin(), s.counters.end(),
-                                              [&](const Sight::Counter& c) { return c.type == output.type; });
-            if (sellable && !_soldKinds[static_cast<std::size_t>(output.type)]) return false;
-        }
+    if (std::any_of(s.machines.begin(), s.machines.end(), [this](const Sight::Machine& m) { return MakesUnsold(m); }))
+        return false;
     if (const auto* finish = Nearest(s.finishes, at, [](const Sight::Panel&) { return true; })) {
         SetGoal(Task::Finish, finish->id, 0, finish->zone, 0.2f);
         return true;
@@ -349,7 +358,7 @@ bool Autopilot::ChooseUnlock() {
     return false;
 }
 
-bool Autopilot::ChooseFeed(bool anyTime, bool harvestable) {
+bool Autopilot::ChooseFeed(bool anyTime, bool harvestable, bool unsoldOnly) {
     const Sight& s = _sight;
     if (Feedable() == 0) {
         _heldBack = false;
@@ -359,7 +368,7 @@ bool Autopilot::ChooseFeed(bool anyTime, bool harvestable) {
     // carried is worth a trip with half a load of what the machines take (a load nobody has room
     // for weighs nothing here), or with what the last feed held back for it.
     const auto worthATrip = [&](const Sight::Machine& m) {
-        if (Avoided(m.id) || !Takes(m, false)) return false;
+        if (Avoided(m.id) || !Takes(m, false) || (unsoldOnly && !MakesUnsold(m))) return false;
         const bool starving = Takes(m, true) && (_heldBack || 2 * Feedable() >= s.back.limit);
         return anyTime || starving || s.back.Free() <= 0 || !harvestable;
     };
@@ -417,8 +426,8 @@ void Autopilot::Choose() {
     if (ChooseUnlock()) return;
 
     // Clothing waiting at a machine's output: worth the trip once there is a batch, or when the
-    // machine has nothing left to make more from.
-    auto takeClothes = [&](bool anyAmount) {
+    // machine has nothing left to make more from; a kind not sold here yet, whatever the amount.
+    auto takeClothes = [&](bool anyAmount, bool unsoldOnly = false) {
         if (s.hands.Free() <= 0) return false;
         for (const Sight::Machine& machine : s.machines) {
             if (Avoided(machine.id)) continue;
@@ -426,8 +435,8 @@ void Autopilot::Choose() {
             for (const Sight::Input& input : machine.inputs) starved = starved || input.count == 0;
             for (std::size_t k = 0; k < machine.outputs.size(); ++k) {
                 const Sight::Output& output = machine.outputs[k];
-                if (output.count == 0) continue;
-                if (!anyAmount && output.count < std::min(kBatch, s.hands.Free()) && !starved) continue;
+                if (output.count == 0 || (unsoldOnly && !Unsold(output.type))) continue;
+                if (!anyAmount && !unsoldOnly && output.count < std::min(kBatch, s.hands.Free()) && !starved) continue;
                 set(Task::TakeClothes, machine.id, static_cast<int>(k), output.zone, 0.3f);
                 return true;
             }
@@ -467,25 +476,38 @@ void Autopilot::Choose() {
         return true;
     };
 
+    // Resources worth fetching: the nearest lying on the ground, else the nearest source.
+    auto harvest = [&](const auto& wanted) {
+        if (s.back.Free() <= 0) return false;
+        if (const auto* item =
+                Nearest(s.loose, at, [&](const Sight::Loose& l) { return wanted(l.type) && !Avoided(l.id); })) {
+            set(Task::PickUp, item->id, 0, item->at, 0.25f);
+            return true;
+        }
+        if (const auto* source = Nearest(s.sources, at, [&](const Sight::Source& src) {
+                return src.ready && wanted(src.type) && !Avoided(src.id);
+            })) {
+            set(Task::Harvest, source->id, 0, source->at, 1.0f);
+            return true;
+        }
+        return false;
+    };
+
     // 2. A pile of cash worth a trip: while the machines and workers keep the counters busy,
     // there is always clothing to carry, and money left lying buys nothing.
     if (cash(kCashWorthATrip)) return;
-    if (takeClothes(false)) return;              // 3.
-    if (ChooseFeed(false, harvestable)) return;  // 4.
+    // 3. What the level still asks for comes before more of what has been sold here: clothing of
+    // a kind not sold yet, and the machines that make it (with workers keeping the other machines
+    // busy, there is always other clothing to carry).
+    if (takeClothes(true, true) || ChooseFeed(true, harvestable, true) ||
+        harvest([this](ResourceType type) { return Starving(type, true); }))
+        return;
+    if (takeClothes(false)) return;              // 4.
+    if (ChooseFeed(false, harvestable)) return;  // 5.
     if (throwAway(true)) return;
-    if (s.back.Free() > 0) {  // 5. and 6.
-        // What a machine stands still for comes first, however far; then whatever has room.
-        for (const bool starvingOnly : {true, false}) {
-            const auto wanted = [&](ResourceType type) { return starvingOnly ? Starving(type) : Needed(type); };
-            const auto* item =
-                Nearest(s.loose, at, [&](const Sight::Loose& l) { return wanted(l.type) && !Avoided(l.id); });
-            if (item) return set(Task::PickUp, item->id, 0, item->at, 0.25f);
-            const auto* source = Nearest(s.sources, at, [&](const Sight::Source& src) {
-                return src.ready && wanted(src.type) && !Avoided(src.id);
-            });
-            if (source) return set(Task::Harvest, source->id, 0, source->at, 1.0f);
-        }
-    }
+    // 6. What a machine stands still for comes first, however far; then whatever has room.
+    if (harvest([this](ResourceType type) { return Starving(type); })) return;
+    if (harvest([this](ResourceType type) { return Needed(type); })) return;
     if (cash(1)) return;                        // 7.
     if (ChooseFeed(true, harvestable)) return;  // 8.
     if (takeClothes(true)) return;              // 9.

@@ -79,7 +79,8 @@ private:
     bool ChooseUnlock();  // a panel to buy, a worker to hire or the finish; false when none
     // A machine to take the load to; `anyTime`: whatever the load, else only a load worth the
     // trip. False when none.
-    bool ChooseFeed(bool anyTime, bool harvestable);
+    // `unsoldOnly`: only the machines that make a kind not sold here yet.
+    bool ChooseFeed(bool anyTime, bool harvestable, bool unsoldOnly = false);
     void HireWhenThere();
     void GiveUp(int frames);
     void Press(engine::Vector2 drag);
@@ -87,8 +88,12 @@ private:
 
     bool Avoided(std::uint64_t id) const;
     bool Needed(ResourceType type) const;
-    bool Starving(ResourceType type) const;  // a machine's pile of it is empty, and none is carried
-    int Feedable() const;                    // carried resources that some machine input has room for
+    // A machine's pile of it is empty, and none is carried; `unsoldOnly`: a machine that makes a
+    // kind not sold here yet.
+    bool Starving(ResourceType type, bool unsoldOnly = false) const;
+    bool Unsold(Clothing::ClothType type) const;  // a checkout takes it, and none was sold on this level
+    bool MakesUnsold(const Sight::Machine& machine) const;
+    int Feedable() const;  // carried resources that some machine input has room for
     bool Takes(const Sight::Machine& machine, bool emptyInputOnly) const;  // has room for something carried
     int LastFed(std::uint64_t machine) const;  // the frame of its last feed; the lowest int when never
     const Sight::Machine* FindMachine(std::uint64_t id) const;
