@@ -20,13 +20,14 @@ constexpr int kStuckFrames = 60;        // walking this long without getting 0.5
 constexpr int kGiveUpFrames = 60 * 15;  // a goal not reached or done in this long is given up
 constexpr int kAvoidFrames = 60 * 10;   // and not chosen again for this long
 constexpr int kWaitFrames = 30;
-constexpr int kBatch = 4;                  // clothing worth a trip to the machine's output
-constexpr int kCashWorthATrip = 9;         // bills worth leaving other work for
-constexpr int kPanelStallFrames = 60 * 3;  // standing on a panel this long with no price coming off
-constexpr int kStepOffFrames = 60 * 2;     // is a step off it for this long, and then back on
-constexpr int kAfterHireFrames = 60 * 3;   // a hiring point is left alone this long after a hire
-constexpr int kTapFrames = 2;              // frames a tap takes to land: down, then up
-constexpr float kArrowReach = 3;           // metres: a panel this near an arrow is what it points at
+constexpr int kBatch = 4;                      // clothing worth a trip to the machine's output
+constexpr int kCashWorthATrip = 9;             // bills worth leaving other work for
+constexpr int kPanelStallFrames = 60 * 3;      // standing on a panel this long with no price coming off
+constexpr int kStepOffFrames = 60 * 2;         // is a step off it for this long, and then back on
+constexpr int kAfterHireFrames = 60 * 3;       // a hiring point is left alone this long after a hire
+constexpr int kStandingStillFrames = 60 * 30;  // a machine with an empty input this long is due its turn
+constexpr int kTapFrames = 2;                  // frames a tap takes to land: down, then up
+constexpr float kArrowReach = 3;               // metres: a panel this near an arrow is what it points at
 
 float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
 
@@ -115,6 +116,7 @@ void Autopilot::Screens() {
     ++_taps;
     _soldKinds = {};  // a new level, or the same one again
     _fed.clear();
+    _working.clear();
     _heldBack = false;
     _controlFrames = 0;
     _sight.control.reset();  // it goes once the tap lands; the next look tells
@@ -192,10 +194,10 @@ bool Autopilot::Needed(ResourceType type) const {
     return room > _sight.back.resources[static_cast<std::size_t>(type)];
 }
 
-bool Autopilot::Starving(ResourceType type, bool unsoldOnly) const {
+bool Autopilot::Starving(ResourceType type, bool dueOnly) const {
     if (_sight.back.resources[static_cast<std::size_t>(type)] > 0) return false;
     for (const Sight::Machine& machine : _sight.machines) {
-        if (unsoldOnly && !MakesUnsold(machine)) continue;
+        if (dueOnly && !Due(machine)) continue;
         for (const Sight::Input& input : machine.inputs)
             if (input.type == type && input.count == 0) return true;
     }
@@ -211,6 +213,26 @@ bool Autopilot::Unsold(Clothing::ClothType type) const {
 bool Autopilot::MakesUnsold(const Sight::Machine& machine) const {
     return std::any_of(machine.outputs.begin(), machine.outputs.end(),
                        [this](const Sight::Output& output) { return Unsold(output.type); });
+}
+
+bool Autopilot::Due(const Sight::Machine& machine) const {
+    if (MakesUnsold(machine)) return true;
+    const auto working =
+        std::find_if(_working.begin(), _working.end(), [&](const auto& entry) { return entry.first == machine.id; });
+    return working != _working.end() && _frame - working->second > kStandingStillFrames;
+}
+
+void Autopilot::NoteWorkingMachines() {
+    for (const Sight::Machine& machine : _sight.machines) {
+        const bool working = std::none_of(machine.inputs.begin(), machine.inputs.end(),
+                                          [](const Sight::Input& input) { return input.count == 0; });
+        auto seen = std::find_if(_working.begin(), _working.end(),
+                                 [&](const auto& entry) { return entry.first == machine.id; });
+        if (seen == _working.end())
+            _working.emplace_back(machine.id, _frame);  // standing still counts from when it shows
+        else if (working)
+            seen->second = _frame;
+    }
 }
 
 int Autopilot::Feedable() const {
@@ -358,7 +380,7 @@ bool Autopilot::ChooseUnlock() {
     return false;
 }
 
-bool Autopilot::ChooseFeed(bool anyTime, bool harvestable, bool unsoldOnly) {
+bool Autopilot::ChooseFeed(bool anyTime, bool harvestable, bool dueOnly) {
     const Sight& s = _sight;
     if (Feedable() == 0) {
         _heldBack = false;
@@ -368,7 +390,7 @@ bool Autopilot::ChooseFeed(bool anyTime, bool harvestable, bool unsoldOnly) {
     // carried is worth a trip with half a load of what the machines take (a load nobody has room
     // for weighs nothing here), or with what the last feed held back for it.
     const auto worthATrip = [&](const Sight::Machine& m) {
-        if (Avoided(m.id) || !Takes(m, false) || (unsoldOnly && !MakesUnsold(m))) return false;
+        if (Avoided(m.id) || !Takes(m, false) || (dueOnly && !Due(m))) return false;
         const bool starving = Takes(m, true) && (_heldBack || 2 * Feedable() >= s.back.limit);
         return anyTime || starving || s.back.Free() <= 0 || !harvestable;
     };
@@ -411,6 +433,7 @@ bool Autopilot::ChooseFeed(bool anyTime, bool harvestable, bool unsoldOnly) {
 void Autopilot::Choose() {
     const Sight& s = _sight;
     const Vector2 at = s.character;
+    NoteWorkingMachines();
     auto set = [this](Task task, std::uint64_t id, int index, Vector2 where, float within) {
         SetGoal(task, id, index, where, within);
     };
@@ -497,8 +520,9 @@ void Autopilot::Choose() {
     // there is always clothing to carry, and money left lying buys nothing.
     if (cash(kCashWorthATrip)) return;
     // 3. What the level still asks for comes before more of what has been sold here: clothing of
-    // a kind not sold yet, and the machines that make it (with workers keeping the other machines
-    // busy, there is always other clothing to carry).
+    // a kind not sold yet, and the machines that are due their turn, which make such a kind or
+    // have stood still for a while (with workers keeping the other machines busy, there is always
+    // other clothing to carry).
     if (takeClothes(true, true) || ChooseFeed(true, harvestable, true) ||
         harvest([this](ResourceType type) { return Starving(type, true); }))
         return;

@@ -79,8 +79,8 @@ private:
     bool ChooseUnlock();  // a panel to buy, a worker to hire or the finish; false when none
     // A machine to take the load to; `anyTime`: whatever the load, else only a load worth the
     // trip. False when none.
-    // `unsoldOnly`: only the machines that make a kind not sold here yet.
-    bool ChooseFeed(bool anyTime, bool harvestable, bool unsoldOnly = false);
+    // `dueOnly`: only the machines due their turn (Due).
+    bool ChooseFeed(bool anyTime, bool harvestable, bool dueOnly = false);
     void HireWhenThere();
     void GiveUp(int frames);
     void Press(engine::Vector2 drag);
@@ -88,12 +88,14 @@ private:
 
     bool Avoided(std::uint64_t id) const;
     bool Needed(ResourceType type) const;
-    // A machine's pile of it is empty, and none is carried; `unsoldOnly`: a machine that makes a
-    // kind not sold here yet.
-    bool Starving(ResourceType type, bool unsoldOnly = false) const;
+    // A machine's pile of it is empty, and none is carried; `dueOnly`: a machine due its turn.
+    bool Starving(ResourceType type, bool dueOnly = false) const;
     bool Unsold(Clothing::ClothType type) const;  // a checkout takes it, and none was sold on this level
     bool MakesUnsold(const Sight::Machine& machine) const;
-    int Feedable() const;  // carried resources that some machine input has room for
+    // It makes a kind not sold here yet, or has stood still (an input empty) for a while.
+    bool Due(const Sight::Machine& machine) const;
+    void NoteWorkingMachines();  // when each machine last had something in every input
+    int Feedable() const;        // carried resources that some machine input has room for
     bool Takes(const Sight::Machine& machine, bool emptyInputOnly) const;  // has room for something carried
     int LastFed(std::uint64_t machine) const;  // the frame of its last feed; the lowest int when never
     const Sight::Machine* FindMachine(std::uint64_t id) const;
@@ -113,9 +115,10 @@ private:
     engine::Vector2 _progressAt;
     int _progressFrame = 0;
     int _stuck = 0;
-    std::vector<std::pair<std::uint64_t, int>> _avoid;  // what not to go for, until that frame
-    std::vector<GroundBox> _obstacles;                  // what the way goes around; reused
-    std::vector<std::pair<std::uint64_t, int>> _fed;    // machines fed on this level, and when last
+    std::vector<std::pair<std::uint64_t, int>> _avoid;    // what not to go for, until that frame
+    std::vector<GroundBox> _obstacles;                    // what the way goes around; reused
+    std::vector<std::pair<std::uint64_t, int>> _fed;      // machines fed on this level, and when last
+    std::vector<std::pair<std::uint64_t, int>> _working;  // machines seen, and when last working
     bool _heldBack = false;     // the last feed left part of the load for machines that wait for it
     long long _panelPrice = 0;  // the goal panel's price when last lower
     int _panelFrame = 0;        // and when that was
