@@ -86,6 +86,31 @@ TEST_F(AutopilotTest, WalksAroundAWallBetweenItAndTheBed) {
     EXPECT_GT(nearestToWall, 0.5f) << "it went round the wall, not into it";
 }
 
+// Two machines stand still for cotton and the character carries half a load: the load is shared,
+// rather than all of it poured into the nearer machine while the other waits for the next trip.
+TEST_F(AutopilotTest, SharesALoadBetweenTwoMachinesThatWaitForIt) {
+    StartPlaying({.secondMachine = true});
+    ASSERT_TRUE(_secondMachine);
+    StackController& back = Resources();
+    for (int i = 0; i < 5; ++i) Carry(*_cotton, back);
+    Settle();
+    // What a machine holds of the load: on its pile, or made into clothing (a cycle takes the
+    // bottom item off the pile at once and lands its clothing half a cycle later).
+    const auto holds = [](const ClothMachine& machine) {
+        return machine.StackInputList.front().StackItemList.size() + machine.StackOutputList.front().ClothList.size();
+    };
+    std::size_t nearer = 0;
+    for (int i = 0; i < static_cast<int>(30 / player_testing::kFrame) && back.Count() > 0; ++i) {
+        _pilot->Act();
+        Step();
+        nearer = std::max(nearer, holds(*_machine));
+    }
+    EXPECT_EQ(back.Count(), 0) << "the whole load went into the machines";
+    RunSeconds(1);
+    EXPECT_GT(nearer, 0u);
+    EXPECT_GT(holds(*_secondMachine), 0u) << "the further machine got its share of the load";
+}
+
 // A panel on the way to the bed: bought first when the balance covers its shown price, and
 // walked around, never stepped on (which would pay part of it), when it does not.
 struct PanelCase {

@@ -3,7 +3,7 @@
 // a 3 x 3 cotton bed around (-8, 0, 0), a cloth machine "CottonMachine" at (0, 0, -8) making T-shirts from cotton
 // (output pickup zone at (3, 0, -8)), the T-shirt checkout of the shop fixture at (0, 0, 4) with
 // its line, cash pile and the money counter, and optionally a wall or a purchase panel between the
-// character and the bed.
+// character and the bed, and a second cotton machine further away.
 
 #include <functional>
 
@@ -27,11 +27,13 @@ inline constexpr Vector3 kField{-8, 0, 0};
 inline constexpr Vector3 kMachine{0, 0, -8};
 
 inline constexpr Vector3 kPanel{-4, 0, 0};
+inline constexpr Vector3 kSecondMachine{8, 0, -9};
 
 struct LoopSetup {
-    bool wall = false;      // a 1 x 8 m wall at x = -4, between the character and the bed
-    float panelPrice = -1;  // 0 or more: a 2 x 2 m purchase panel at kPanel with that price
-    float balance = 0;      // the balance when play starts
+    bool wall = false;           // a 1 x 8 m wall at x = -4, between the character and the bed
+    float panelPrice = -1;       // 0 or more: a 2 x 2 m purchase panel at kPanel with that price
+    float balance = 0;           // the balance when play starts
+    bool secondMachine = false;  // a second machine making T-shirts from cotton at kSecondMachine
 };
 
 class LoopTest : public shop_testing::ShopTest {
@@ -46,6 +48,10 @@ protected:
             GameObject& machine = e.Instantiate(kinds.MakeTemplate("ClothMachine"), kMachine, Quaternion::identity());
             machine.name = "CottonMachine";
             _machine = machine.GetComponent<ClothMachine>();
+            if (setup.secondMachine)
+                _secondMachine =
+                    e.Instantiate(kinds.MakeTemplate("ClothMachine"), kSecondMachine, Quaternion::identity())
+                        .GetComponent<ClothMachine>();
             if (setup.panelPrice >= 0) {
                 auto& panel = *kinds.MakeTemplate("PurchasePanel").GetComponent<PurchasePanelUI>();
                 panel.Price = setup.panelPrice;
@@ -63,6 +69,7 @@ protected:
 
     Cotton* _cotton = nullptr;
     engine::Handle<ClothMachine> _machine;
+    engine::Handle<ClothMachine> _secondMachine;
     engine::Handle<PurchasePanelUI> _panel;
 };
 
