@@ -14,8 +14,10 @@
 // stands on the purchase panels whose price the balance covers (the one under a tutorial arrow
 // first, else the nearest), hires at the hiring points where a worker for hire stands by tapping
 // the hire button, and walks into the zone that completes the level once it shows and it has
-// sold every kind of clothing the machines make (that a checkout takes). Call Act() once before
-// every frame.
+// sold every kind of clothing the machines make (that a checkout takes). Machines that wait for
+// the same resource take turns (the one fed longest ago first) and share a load; what the level
+// still asks for (clothing of a kind not sold there yet, and a machine that makes it or has stood
+// still for a while) comes before more of what has been sold. Call Act() once before every frame.
 
 #include <array>
 #include <cstdint>
