@@ -90,8 +90,8 @@ private:
 
     bool Avoided(std::uint64_t id) const;
     bool Needed(ResourceType type) const;
-    // A machine's pile of it is empty, and none is carried; `dueOnly`: a machine due its turn.
-    bool Starving(ResourceType type, bool dueOnly = false) const;
+    bool Starving(ResourceType type) const;       // a machine's pile of it is empty, and none is carried
+    bool WaitedFor(ResourceType type) const;      // a machine due its turn has an empty pile of it
     bool Unsold(Clothing::ClothType type) const;  // a checkout takes it, and none was sold on this level
     bool MakesUnsold(const Sight::Machine& machine) const;
     // It makes a kind not sold here yet, or has stood still (an input empty) for a while.

@@ -57,13 +57,19 @@ bool Autopilot::Needed(ResourceType type) const {
     return room > _sight.back.resources[static_cast<std::size_t>(type)];
 }
 
-bool Autopilot::Starving(ResourceType type, bool dueOnly) const {
+bool Autopilot::Starving(ResourceType type) const {
     if (_sight.back.resources[static_cast<std::size_t>(type)] > 0) return false;
-    for (const Sight::Machine& machine : _sight.machines) {
-        if (dueOnly && !Due(machine)) continue;
+    for (const Sight::Machine& machine : _sight.machines)
         for (const Sight::Input& input : machine.inputs)
             if (input.type == type && input.count == 0) return true;
-    }
+    return false;
+}
+
+bool Autopilot::WaitedFor(ResourceType type) const {
+    for (const Sight::Machine& machine : _sight.machines)
+        if (Due(machine) && !Avoided(machine.id))
+            for (const Sight::Input& input : machine.inputs)
+                if (input.type == type && input.count == 0) return true;
     return false;
 }
 
@@ -305,24 +311,24 @@ void Autopilot::Choose() {
     // 2. A pile of cash worth a trip: while the machines and workers keep the counters busy,
     // there is always clothing to carry, and money left lying buys nothing.
     if (cash(kCashWorthATrip)) return;
-    // 3. What the level still asks for comes before more of what has been sold here: clothing of
+    if (throwAway(true)) return;  // 3.
+    // 4. What the level still asks for comes before more of what has been sold here: clothing of
     // a kind not sold yet, and the machines that are due their turn, which make such a kind or
-    // have stood still for a while (with workers keeping the other machines busy, there is always
-    // other clothing to carry).
-    if (takeClothes(true, true) || ChooseFeed(true, harvestable, true) ||
-        harvest([this](ResourceType type) { return Starving(type, true); }))
+    // have stood still for a while, fed by the half load (with workers keeping the other machines
+    // busy, there is always other clothing to carry).
+    if (takeClothes(true, true) || ChooseFeed(false, harvestable, true) ||
+        (2 * Feedable() < s.back.limit && harvest([this](ResourceType type) { return WaitedFor(type); })))
         return;
-    if (takeClothes(false)) return;              // 4.
-    if (ChooseFeed(false, harvestable)) return;  // 5.
-    if (throwAway(true)) return;
-    // 6. What a machine stands still for comes first, however far; then whatever has room.
+    if (takeClothes(false)) return;              // 5.
+    if (ChooseFeed(false, harvestable)) return;  // 6.
+    // 7. What a machine stands still for comes first, however far; then whatever has room.
     if (harvest([this](ResourceType type) { return Starving(type); })) return;
     if (harvest([this](ResourceType type) { return Needed(type); })) return;
-    if (cash(1)) return;                        // 7.
-    if (ChooseFeed(true, harvestable)) return;  // 8.
-    if (takeClothes(true)) return;              // 9.
+    if (cash(1)) return;                        // 8.
+    if (ChooseFeed(true, harvestable)) return;  // 9.
+    if (takeClothes(true)) return;              // 10.
     if (throwAway(false)) return;
-    // 10. Nothing to do: wait by the nearest machine's output, where the next thing shows.
+    // 11. Nothing to do: wait by the nearest machine's output, where the next thing shows.
     const auto* machine = Nearest(s.machines, at, [](const Sight::Machine&) { return true; });
     const Vector2 where = machine && !machine->outputs.empty() ? machine->outputs.front().zone : at;
     set(Task::Wait, 0, 0, where, 1.0f);

@@ -111,6 +111,27 @@ TEST_F(AutopilotTest, SharesALoadBetweenTwoMachinesThatWaitForIt) {
     EXPECT_GT(holds(*_secondMachine), 0u) << "the further machine got its share of the load";
 }
 
+// Wool that no machine takes, on half the back, while the machine stands still for cotton: the
+// wool goes into the trashcan, and the cotton comes by the half load, not one at a time beside a
+// load that counts for nothing.
+TEST_F(AutopilotTest, ThrowsAwayALoadNoMachineTakesAndBringsHalfALoadOfWhatOneWaitsFor) {
+    StartPlaying({.trashcan = true});
+    StackController& back = Resources();
+    for (int i = 0; i < 5; ++i) Carry(*_wool, back);
+    Settle();
+    std::size_t mostOnThePile = 0;
+    for (int i = 0; i < static_cast<int>(40 / player_testing::kFrame); ++i) {
+        _pilot->Act();
+        Step();
+        mostOnThePile = std::max(mostOnThePile, _machine->StackInputList.front().StackItemList.size());
+    }
+    const auto& carried = back.Stack.StackItemList;
+    EXPECT_TRUE(std::none_of(carried.begin(), carried.end(), [](const auto& item) {
+        return item && item->ResourceType == ResourceType::Wool;
+    })) << "the wool was thrown away";
+    EXPECT_GE(mostOnThePile, 3u) << "the cotton came by the half load";
+}
+
 // A panel on the way to the bed: bought first when the balance covers its shown price, and
 // walked around, never stepped on (which would pay part of it), when it does not.
 struct PanelCase {

@@ -3,7 +3,7 @@
 // a 3 x 3 cotton bed around (-8, 0, 0), a cloth machine "CottonMachine" at (0, 0, -8) making T-shirts from cotton
 // (output pickup zone at (3, 0, -8)), the T-shirt checkout of the shop fixture at (0, 0, 4) with
 // its line, cash pile and the money counter, and optionally a wall or a purchase panel between the
-// character and the bed, and a second cotton machine further away.
+// character and the bed, a second cotton machine further away and a trashcan.
 
 #include <functional>
 
@@ -15,6 +15,7 @@
 #include "sources/cotton.h"
 #include "sources/cotton_field.h"
 #include "sources/cotton_plant.h"
+#include "sources/wool.h"
 #include "upgrades/purchase_panel_ui.h"
 
 namespace runner_testing {
@@ -28,12 +29,14 @@ inline constexpr Vector3 kMachine{0, 0, -8};
 
 inline constexpr Vector3 kPanel{-4, 0, 0};
 inline constexpr Vector3 kSecondMachine{8, 0, -9};
+inline constexpr Vector3 kTrashcan{-5, 0, -6};
 
 struct LoopSetup {
     bool wall = false;           // a 1 x 8 m wall at x = -4, between the character and the bed
     float panelPrice = -1;       // 0 or more: a 2 x 2 m purchase panel at kPanel with that price
     float balance = 0;           // the balance when play starts
     bool secondMachine = false;  // a second machine making T-shirts from cotton at kSecondMachine
+    bool trashcan = false;       // a trashcan at kTrashcan
 };
 
 class LoopTest : public shop_testing::ShopTest {
@@ -43,6 +46,7 @@ protected:
             engine::Engine& e = Engine();
             engine::level::Kinds& kinds = Levels::GameKinds(e);
             _cotton = &kinds.SharedTemplate<Cotton>("Cotton");
+            _wool = &kinds.SharedTemplate<Wool>("Wool");
             e.Instantiate(kinds.MakeTemplate("CottonField"), kField, Quaternion::identity());
             e.Instantiate(kinds.MakeTemplate("ClothMachineManager"));
             GameObject& machine = e.Instantiate(kinds.MakeTemplate("ClothMachine"), kMachine, Quaternion::identity());
@@ -57,6 +61,7 @@ protected:
                 panel.Price = setup.panelPrice;
                 _panel = e.Instantiate(panel, kPanel, Quaternion::identity()).GetComponent<PurchasePanelUI>();
             }
+            if (setup.trashcan) e.Instantiate(kinds.MakeTemplate("Trashcan"), kTrashcan, Quaternion::identity());
             e.store().SetFloat("TotalCoin", setup.balance);
             if (setup.wall) {
                 auto& wall = e.CreateObject("Wall");
@@ -68,6 +73,7 @@ protected:
     }
 
     Cotton* _cotton = nullptr;
+    Wool* _wool = nullptr;
     engine::Handle<ClothMachine> _machine;
     engine::Handle<ClothMachine> _secondMachine;
     engine::Handle<PurchasePanelUI> _panel;
