@@ -3,7 +3,7 @@
 // a 3 x 3 cotton bed around (-8, 0, 0), a cloth machine "CottonMachine" at (0, 0, -8) making T-shirts from cotton
 // (output pickup zone at (3, 0, -8)), the T-shirt checkout of the shop fixture at (0, 0, 4) with
 // its line, cash pile and the money counter, and optionally a wall or a purchase panel between the
-// character and the bed, a second cotton machine further away and a trashcan.
+// character and the bed, a second cotton machine at (8, 0, -9) and a trashcan at (-5, 0, -6).
 
 #include <functional>
 
