@@ -43,10 +43,18 @@ constexpr float kOnTheGround = 0.6f;  // metres: items lower than this lie on th
 
 Vector2 Ground(Vector3 p) { return {p.x, p.z}; }
 
+// The first trigger collider on the component's object, or null.
+const engine::Collider* TriggerOf(const engine::Component& c) {
+    const engine::Collider* found = nullptr;
+    c.gameObject().ForEachComponent<engine::Collider>([&found](const engine::Collider* collider) {
+        if (!found && collider->isTrigger) found = collider;
+    });
+    return found;
+}
+
 // Where standing counts: the middle of the object's trigger zone, else the object itself.
 Vector2 ZoneOf(const engine::Component& c) {
-    for (const engine::Collider* collider : c.gameObject().GetComponents<engine::Collider>())
-        if (collider->isTrigger) return Ground(collider->bounds().center);
+    if (const engine::Collider* zone = TriggerOf(c)) return Ground(zone->bounds().center);
     return Ground(c.transform().position());
 }
 
@@ -59,11 +67,10 @@ bool AnyShows(const List& parts) {
 bool Shows(const engine::GameObject* object) { return object && object->activeInHierarchy(); }
 
 GroundBox TriggerBox(const engine::Component& c) {
-    for (const engine::Collider* collider : c.gameObject().GetComponents<engine::Collider>())
-        if (collider->isTrigger) {
-            const engine::Bounds bounds = collider->bounds();
-            return {Ground(bounds.min()), Ground(bounds.max())};
-        }
+    if (const engine::Collider* zone = TriggerOf(c)) {
+        const engine::Bounds bounds = zone->bounds();
+        return {Ground(bounds.min()), Ground(bounds.max())};
+    }
     const Vector2 at = Ground(c.transform().position());
     return {at, at};
 }
@@ -132,7 +139,6 @@ void Sight::Look(engine::Engine& engine) {
 
     sources.clear();
     loose.clear();
-    machines.clear();
     counters.clear();
     piles.clear();
     solids.clear();
@@ -153,8 +159,12 @@ void Sight::Look(engine::Engine& engine) {
     onPiles.clear();
     std::vector<const StackItem*>& lying = _lying;
     lying.clear();
+    // The last look's machines give their lists to this look's, so that their storage stays; last
+    // first, so that each machine takes back its own lists, of the sizes it needs.
+    for (auto it = machines.rbegin(); it != machines.rend(); ++it) _spareMachines.push_back(std::move(*it));
+    machines.clear();
 
-    for (engine::Component* c : engine.FindObjectsOfType<engine::Component>()) {
+    engine.ForEachObjectOfType<engine::Component>(false, [&](engine::Component* c) {
         const std::type_info& type = typeid(*c);
         if (type == typeid(Cotton) || type == typeid(Wool) || type == typeid(Iron)) {
             const auto& item = static_cast<const StackItem&>(*c);
@@ -174,7 +184,9 @@ void Sight::Look(engine::Engine& engine) {
                                std::any_of(ore.IronMineList.begin(), ore.IronMineList.end(),
                                            [](const auto& piece) { return Shows(piece.get()); })});
         } else if (const auto* machine = dynamic_cast<const ClothMachine*>(c)) {
-            Machine seen{c->GetInstanceID(), ZoneOf(*machine), {}, {}};
+            Machine seen = TakeSpareMachine();
+            seen.id = c->GetInstanceID();
+            seen.zone = ZoneOf(*machine);
             for (const auto& input : machine->StackInputList) {
                 seen.inputs.push_back(
                     {input.InputType, static_cast<int>(input.StackItemList.size()), machine->StackInputLimit});
@@ -223,14 +235,23 @@ void Sight::Look(engine::Engine& engine) {
                 finishes.push_back({c->GetInstanceID(), (box.min + box.max) * 0.5f, box, 0});
             }
         } else if (const auto* collider = dynamic_cast<const engine::Collider*>(c)) {
-            if (collider->isTrigger || !collider->isActiveAndEnabled() || mine(*collider)) continue;
+            if (collider->isTrigger || !collider->isActiveAndEnabled() || mine(*collider)) return;
             const engine::Bounds bounds = collider->bounds();
             solids.push_back({Ground(bounds.min()), Ground(bounds.max())});
         }
-    }
+    });
     for (const StackItem* item : lying)
         if (std::find(onPiles.begin(), onPiles.end(), item) == onPiles.end())
             loose.push_back({item->GetInstanceID(), Ground(item->transform().position()), item->ResourceType});
+}
+
+Sight::Machine Sight::TakeSpareMachine() {
+    if (_spareMachines.empty()) return {};
+    Machine machine = std::move(_spareMachines.back());
+    _spareMachines.pop_back();
+    machine.inputs.clear();
+    machine.outputs.clear();
+    return machine;
 }
 
 }  // namespace Autopilot

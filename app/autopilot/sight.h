@@ -70,7 +70,7 @@ struct Sight {
         engine::Vector2 zone;
     };
     struct Machine {
-        std::uint64_t id;
+        std::uint64_t id = 0;
         engine::Vector2 zone;
         std::vector<Input> inputs;
         std::vector<Output> outputs;
@@ -115,6 +115,10 @@ struct Sight {
     void Look(engine::Engine& engine);
 
 private:
+    // A machine record with the lists of an earlier look, emptied (their storage kept).
+    Machine TakeSpareMachine();
+
+    std::vector<Machine> _spareMachines;
     std::vector<const StackItem*> _onPiles;  // resource items on machine piles
     std::vector<const StackItem*> _lying;    // low resource items on no stack
 };

@@ -6,8 +6,7 @@
 
 CottonPlant* CottonWorker::GetClosestAvailableTarget() const {
     const CottonField* field = Field.get();
-    return ClosestActiveSource(GridSources<CottonPlant>(field ? field->CottonPlantGrid.get() : nullptr),
-                               transform().position());
+    return ClosestActiveGridSource<CottonPlant>(field ? field->CottonPlantGrid.get() : nullptr, transform().position());
 }
 
 void CottonWorker::Awake() {

@@ -6,8 +6,7 @@
 
 IronMine* IronWorker::GetClosestAvailableTarget() const {
     const IronField* field = Field.get();
-    return ClosestActiveSource(GridSources<IronMine>(field ? field->IronMineGrid.get() : nullptr),
-                               transform().position());
+    return ClosestActiveGridSource<IronMine>(field ? field->IronMineGrid.get() : nullptr, transform().position());
 }
 
 void IronWorker::Awake() {

@@ -5,10 +5,10 @@
 #include "workers/worker_targets.h"
 
 Sheep* SheepWorker::GetClosestAvailableTarget() const {
-    std::vector<Sheep*> sheep;
-    if (const SheepField* field = Field.get())
-        for (const auto& handle : field->SheepList) sheep.push_back(handle.get());
-    return ClosestActiveSource(sheep, transform().position());
+    const SheepField* field = Field.get();
+    if (!field) return nullptr;
+    return ClosestActiveSource<Sheep>(field->SheepList, transform().position(),
+                                      [](const auto& handle) -> Sheep* { return handle.get(); });
 }
 
 void SheepWorker::Awake() {

@@ -3,15 +3,16 @@
 // the field's own order on a tie. Several workers may pick the same source.
 
 #include <limits>
-#include <vector>
 
 #include "platform/core/math.h"
 
-template <class TSource>
-TSource* ClosestActiveSource(const std::vector<TSource*>& sources, engine::Vector3 from) {
+// Over any list of the field's entries, `toSource` giving the source of an entry (or null).
+template <class TSource, class List, class ToSource>
+TSource* ClosestActiveSource(const List& entries, engine::Vector3 from, ToSource toSource) {
     TSource* best = nullptr;
     float nearest = std::numeric_limits<float>::infinity();
-    for (TSource* source : sources) {
+    for (const auto& entry : entries) {
+        TSource* source = toSource(entry);
         if (!source || !source->IsActive) continue;
         const float distance = engine::Vector3::Distance(source->transform().position(), from);
         if (distance < nearest) {
@@ -22,12 +23,10 @@ TSource* ClosestActiveSource(const std::vector<TSource*>& sources, engine::Vecto
     return best;
 }
 
-// The sources of a cotton or iron field's grid, column by column.
+// The same over the sources of a cotton or iron field's grid, column by column.
 template <class TSource, class TGrid>
-std::vector<TSource*> GridSources(const TGrid* grid) {
-    std::vector<TSource*> out;
-    if (!grid) return out;
-    for (const auto& cell : grid->GridList)
-        if (cell) out.push_back(cell->Object.get());
-    return out;
+TSource* ClosestActiveGridSource(const TGrid* grid, engine::Vector3 from) {
+    if (!grid) return nullptr;
+    return ClosestActiveSource<TSource>(
+        grid->GridList, from, [](const auto& cell) -> TSource* { return cell ? cell->Object.get() : nullptr; });
 }

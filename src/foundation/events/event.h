@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "foundation/events/event_manager.h"
@@ -51,10 +52,20 @@ public:
     bool HasListeners() const { return EventManager::HasListeners(Name); }
 
     void TriggerEvent(T... args) const {
-        if constexpr (sizeof...(T) == 0)
+        if constexpr (sizeof...(T) == 0) {
             EventManager::Invoke(Name);
-        else
-            EventManager::Invoke(Name, ObjectArray{std::any(std::move(args))...});
+        } else {
+            // Held for the call: a subscriber may re-point the entry while it runs.
+            const std::shared_ptr<BaseInvoker> call = Registered(Name);
+            if (!call) return;
+            // An entry of this event's own types takes the values as they are, without boxing
+            // them; one re-pointed by name to other types unpacks (and refuses) them from an array.
+            BaseInvoker& invoker = *call;
+            if (typeid(invoker) == typeid(Invoker<T...>))
+                static_cast<Invoker<T...>&>(invoker).Action.Invoke(std::move(args)...);
+            else
+                invoker.Invoke(ObjectArray{std::any(std::move(args))...});
+        }
     }
 
 private:
@@ -90,11 +101,17 @@ public:
     // The last subscriber's answer; empty when nobody answered. Raises std::bad_any_cast when the
     // name's entry was re-pointed to a query of another result type.
     std::optional<R> TriggerEvent(A... args) const {
+        const std::shared_ptr<BaseInvoker> call = Registered(Name);
+        if (!call) return std::nullopt;
+        // As Event::TriggerEvent: the answer of an entry of this query's own types is not boxed.
+        BaseInvoker& invoker = *call;
+        if (typeid(invoker) == typeid(InvokerType))
+            return static_cast<InvokerType&>(invoker).Func.Invoke(std::move(args)...);
         std::any result;
         if constexpr (sizeof...(A) == 0)
-            result = EventManager::Provoke(Name);
+            result = invoker.Provoke({});
         else
-            result = EventManager::Provoke(Name, ObjectArray{std::any(std::move(args))...});
+            result = invoker.Provoke(ObjectArray{std::any(std::move(args))...});
         if (!result.has_value()) return std::nullopt;
         return std::any_cast<R>(std::move(result));
     }

@@ -47,6 +47,8 @@ std::shared_ptr<BaseInvoker> EventManager::Find(const std::string& eventName) {
     return it == registry.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<BaseInvoker> BaseEvent::Registered(const std::string& name) { return EventManager::Find(name); }
+
 void EventManager::Invoke(const std::string& eventName, const ObjectArray& args) {
     // Held for the call: a subscriber may re-point the entry while it runs.
     if (auto call = Find(eventName)) call->Invoke(args);

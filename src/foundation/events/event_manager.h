@@ -39,6 +39,8 @@ protected:
     BaseEvent(const BaseEvent&) : BaseEvent() {}
     // Drops the event's invoker, so that it has no subscribers; for a fresh engine.
     virtual void ForgetSubscribers() = 0;
+    // The invoker the registry dispatches `name` to now, or null for an unregistered name.
+    static std::shared_ptr<BaseInvoker> Registered(const std::string& name);
 
 private:
     void ResetForEngine() final {

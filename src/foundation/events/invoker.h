@@ -70,8 +70,9 @@ using QueryOf = typename QuerySignature<std::tuple<T...>, std::make_index_sequen
 
 }  // namespace detail
 
+// Final: an event tells its own invoker from the registry's entry by its exact type.
 template <class... T>
-class Invoker : public BaseInvoker {
+class Invoker final : public BaseInvoker {
     static_assert(sizeof...(T) >= 1 && sizeof...(T) <= 6, "an invoker takes 0 to 6 types");
     static_assert((!std::is_reference_v<T> && ...), "event values are copied: use values, pointers or handles");
 
@@ -106,7 +107,7 @@ private:
 };
 
 template <>
-class Invoker<> : public BaseInvoker {
+class Invoker<> final : public BaseInvoker {
 public:
     Subscribers<void()> Action;
 

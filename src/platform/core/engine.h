@@ -105,6 +105,10 @@ public:
     T* FindObjectOfType(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    // Calls `f` with each component FindObjectsOfType would list, in its order, without making the
+    // list. `f` must not add, remove or move objects or components.
+    template <class T, class F>
+    void ForEachObjectOfType(bool includeInactive, F&& f) const;
     std::size_t ObjectCount() const { return _objects.size(); }
 
     // --- Scenes ---------------------------------------------------------------------------
@@ -304,6 +308,14 @@ std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
         return false;
     });
     return out;
+}
+
+template <class T, class F>
+void Engine::ForEachObjectOfType(bool includeInactive, F&& f) const {
+    ForEachLoaded(includeInactive, [&](Component* c) {
+        if (T* t = dynamic_cast<T*>(c)) f(t);
+        return false;
+    });
 }
 
 }  // namespace engine

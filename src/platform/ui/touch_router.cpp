@@ -39,18 +39,18 @@ Button* TouchRouter::ButtonAt(Vector2 pixels) const {
     Button* top = nullptr;
     int topOrder = std::numeric_limits<int>::min();
     // In hierarchy order, which is drawing order: a later button of the same order is on top.
-    for (Button* button : _engine.FindObjectsOfType<Button>()) {
-        if (!button->IsPressable()) continue;
+    _engine.ForEachObjectOfType<Button>(false, [&](Button* button) {
+        if (!button->IsPressable()) return;
         const GameObject& object = button->gameObject();
-        if (const Graphic* graphic = object.GetComponent<Graphic>(); graphic && !graphic->raycastTarget) continue;
+        if (const Graphic* graphic = object.GetComponent<Graphic>(); graphic && !graphic->raycastTarget) return;
         const RectTransform* rect = object.GetComponent<RectTransform>();
         const std::optional<Rect> onScreen = rect ? rect->screenRect() : std::nullopt;
-        if (!onScreen || !(onScreen->width > 0) || !(onScreen->height > 0) || !onScreen->Contains(pixels)) continue;
+        if (!onScreen || !(onScreen->width > 0) || !(onScreen->height > 0) || !onScreen->Contains(pixels)) return;
         const Canvas* canvas = Canvas::Nearest(object);  // there is one: the rectangle is on a canvas
-        if (canvas->sortingOrder < topOrder) continue;
+        if (canvas->sortingOrder < topOrder) return;
         top = button;
         topOrder = canvas->sortingOrder;
-    }
+    });
     return top;
 }
 
