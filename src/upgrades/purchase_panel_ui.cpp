@@ -175,10 +175,8 @@ void PurchasePanelUI::CompletePurchase() {
 }
 
 void PurchasePanelUI::Persist() {
-    std::vector<Handle<engine::GameObject>> switchingOff;
-    for (const auto& handle : LockedTransformList)
-        if (handle) switchingOff.push_back(handle);
-    for (Saver* saver : engine().FindObjectsOfType<Saver>()) saver->SaveList(switchingOff);
+    // The locked objects are shrinking away: saved as off already.
+    engine().ForEachObjectOfType<Saver>(false, [this](Saver* saver) { saver->SaveList(LockedTransformList); });
     engine().store().Save();
 }
 

@@ -51,10 +51,23 @@ std::string AsideName(const std::string& path) {
 std::string Saver::SavePath() { return engine::Files::PersistentDataPath() + kFileName; }
 
 std::string Saver::Serialize(const SaveWrapper& wrapper) {
-    nlohmann::json doc = nlohmann::json::object();
-    doc[kStatusMember] = nlohmann::json::array();
-    for (bool flag : wrapper.SavedObjectStatus) doc[kStatusMember].push_back(flag);
-    return doc.dump();
+    std::string text;
+    Serialize(wrapper, text);
+    return text;
+}
+
+void Saver::Serialize(const SaveWrapper& wrapper, std::string& text) {
+    text.assign("{\"").append(kStatusMember).append("\":[");
+    for (std::size_t i = 0; i < wrapper.SavedObjectStatus.size(); ++i) {
+        if (i > 0) text += ',';
+        text += wrapper.SavedObjectStatus[i] ? "true" : "false";
+    }
+    text += "]}";
+}
+
+const std::string& Saver::Path() {
+    if (_path.empty()) _path = SavePath();
+    return _path;
 }
 
 void Saver::Awake() {
@@ -107,7 +120,7 @@ void Saver::OnApplicationPause(bool paused) {
 void Saver::OnApplicationQuit() { SaveList(); }
 
 void Saver::LoadList() {
-    const std::string path = SavePath();
+    const std::string& path = Path();
     engine::Files::RemoveStaleTemporaries(path);  // what a write killed before its rename left
     if (DropFileOfAnotherLevel(path) || !engine::Files::Exists(path)) return;
     std::string problem;
@@ -147,17 +160,17 @@ void Saver::SaveList(const std::vector<engine::Handle<engine::GameObject>>& swit
         const bool goingOff = go && std::find(switchingOff.begin(), switchingOff.end(), handle) != switchingOff.end();
         SaveWrapperObj.SavedObjectStatus.push_back(go && go->activeSelf() && !goingOff);
     }
-    std::string text = Serialize(SaveWrapperObj);
-    if (text == _lastText) return;
-    if (auto problem = engine::Files::ReplaceFile(SavePath(), text)) {
+    Serialize(SaveWrapperObj, _text);
+    if (_text == _lastText) return;
+    if (auto problem = engine::Files::ReplaceFile(Path(), _text)) {
         if (!_saveFailureLogged)
-            engine::Log::Error("Save file: could not save " + SavePath() + " (" + *problem +
+            engine::Log::Error("Save file: could not save " + Path() + " (" + *problem +
                                    "); the switched objects are saved at the next save point",
                                &gameObject());
         _saveFailureLogged = true;
         return;
     }
-    _lastText = std::move(text);
+    _lastText.swap(_text);  // both keep their storage
     _saveFailureLogged = false;
     // The file is this level's now, also where another level's could not be removed.
     engine().store().DeleteKey(Players::Stores::PlayerLevelStore::SavedLevelKey);

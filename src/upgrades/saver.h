@@ -58,8 +58,11 @@ public:
 
     // The save file of the running engine.
     static std::string SavePath();
-    // The file's text for a list of flags.
+    // The file's text for a list of flags: the JSON library's compact form.
     static std::string Serialize(const SaveWrapper& wrapper);
+    // The same into `text`, replacing what it held (a kept buffer allocates nothing once large
+    // enough).
+    static void Serialize(const SaveWrapper& wrapper, std::string& text);
 
     static void RegisterKind(engine::level::Kinds& kinds);
 
@@ -74,7 +77,12 @@ private:
     // True when the store records the file at `path` as another level's; the file is then removed.
     bool DropFileOfAnotherLevel(const std::string& path);
 
+    // SavePath(), worked out once: the data folder is the engine's for its whole life.
+    const std::string& Path();
+
+    std::string _path;
     std::string _lastText;            // what the file holds, as last read or written
+    std::string _text;                // the text of a save under way, kept for its storage
     bool _saveFailureLogged = false;  // a run of failed saves is one line, until a save works again
     bool _levelLeft = false;          // the level's progress is forgotten: nothing is saved any more
     engine::Subscription _savePoint;

@@ -41,7 +41,7 @@ constexpr std::size_t kTemporaryTail = 6;  // the characters mkostemp fills in
 // the file between its making and its locking has unlinked it: then it is made anew.
 int MakeLockedTemporary(const std::string& path, std::string& temp) {
     for (;;) {
-        temp = path + std::string(kTemporaryInfix) + std::string(kTemporaryTail, 'X');
+        temp.assign(path).append(kTemporaryInfix).append(kTemporaryTail, 'X');
         const int fd = MakeTemporary(temp);
         if (fd < 0) return fd;
         if (::flock(fd, LOCK_EX) != 0) {
@@ -84,8 +84,8 @@ bool Exists(const std::string& path) {
 }
 
 bool DirectoryExists(const std::string& path) {
-    std::error_code ec;
-    return fs::is_directory(path, ec);
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 std::optional<std::string> ReadAllText(const std::string& path) {
@@ -98,7 +98,8 @@ std::optional<std::string> ReadAllText(const std::string& path) {
 }
 
 std::optional<std::string> ReplaceFile(const std::string& path, std::string_view text) {
-    std::string temp;
+    // Kept from write to write, so that a save makes no allocation for its names.
+    thread_local std::string temp;
     const int fd = MakeLockedTemporary(path, temp);
     if (fd < 0) return std::string(std::strerror(errno));
     ::fchmod(fd, 0644);  // mkostemp makes it private to the owner; the file it replaces was not
@@ -123,9 +124,14 @@ std::optional<std::string> ReplaceFile(const std::string& path, std::string_view
         ::unlink(temp.c_str());
         return std::string(std::strerror(savedErrno));
     }
-    // Make the rename itself durable.
-    std::string dir = fs::path(path).parent_path().string();
-    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Make the rename itself durable: the folder the path names, by the text before its last
+    // separator.
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        temp.assign(".");
+    else
+        temp.assign(path, 0, slash == 0 ? 1 : slash);
+    int dfd = ::open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
@@ -159,22 +165,15 @@ bool WriteAllText(const std::string& path, std::string_view text) {
 }
 
 std::optional<std::string> NonFileAt(const std::string& path) {
-    std::error_code ec;
-    switch (fs::symlink_status(path, ec).type()) {
-        case fs::file_type::directory:
-            return "a folder";
-        case fs::file_type::fifo:
-            return "a pipe";
-        case fs::file_type::symlink:
-            return "a symbolic link";
-        case fs::file_type::socket:
-            return "a socket";
-        case fs::file_type::block:
-        case fs::file_type::character:
-            return "a device";
-        default:
-            return std::nullopt;
-    }
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return std::nullopt;
+    const mode_t mode = status.st_mode;
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISBLK(mode) || S_ISCHR(mode)) return "a device";
+    return std::nullopt;
 }
 
 bool CreateDirectory(const std::string& path) {

@@ -17,7 +17,10 @@ std::string AsideName(const std::string& path) {
 
 }  // namespace
 
-KeyValueStore::KeyValueStore(std::string filePath) : _path(std::move(filePath)) { Load(); }
+KeyValueStore::KeyValueStore(std::string filePath)
+    : _path(std::move(filePath)), _folder(std::filesystem::path(_path).parent_path().string()) {
+    Load();
+}
 
 void KeyValueStore::Load() {
     if (auto other = Files::NonFileAt(_path)) {
@@ -124,9 +127,10 @@ void KeyValueStore::DeleteAll() {
 bool KeyValueStore::Save() {
     if (!_dirty) return true;
     if (auto other = Files::NonFileAt(_path)) return SaveFailed(*other + " is in the way");
-    const std::string folder = std::filesystem::path(_path).parent_path().string();
-    if (!folder.empty() && !Files::CreateDirectory(folder)) return SaveFailed("cannot create the folder " + folder);
-    if (auto problem = Files::ReplaceFile(_path, store_file::Write(_values))) return SaveFailed(*problem);
+    if (!_folder.empty() && !Files::DirectoryExists(_folder) && !Files::CreateDirectory(_folder))
+        return SaveFailed("cannot create the folder " + _folder);
+    store_file::Write(_values, _text);
+    if (auto problem = Files::ReplaceFile(_path, _text)) return SaveFailed(*problem);
     _dirty = false;
     _saveFailureLogged = false;
     return true;

@@ -46,7 +46,9 @@ private:
     bool SaveFailed(const std::string& reason);
 
     std::string _path;
+    std::string _folder;  // the file's folder, made again at a save when it went away
     store_file::Values _values;
+    std::string _text;  // the last text written, kept so that a save makes no allocation
     bool _dirty = false;
     bool _saveFailureLogged = false;
 };

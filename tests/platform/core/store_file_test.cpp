@@ -1,13 +1,16 @@
-// The store's file on disk: values no key can hold, corrupt text, things standing where the file
-// belongs, failed and concurrent saves.
+// The store's file on disk: its text, values no key can hold, corrupt text, things standing where
+// the file belongs, failed and concurrent saves.
 
 #include "platform/core/internal/store_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +34,71 @@ protected:
         return Engine().store();
     }
 };
+
+// The file as the JSON library writes it: the text every store file written so far has.
+std::string LibraryText(const store_file::Values& values) {
+    nlohmann::json doc = {{"ints", nlohmann::json::object()},
+                          {"floats", nlohmann::json::object()},
+                          {"strings", nlohmann::json::object()}};
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value))
+            doc["ints"][key] = *i;
+        else if (const float* f = std::get_if<float>(&value))
+            doc["floats"][key] = *f;
+        else
+            doc["strings"][key] = std::get<std::string>(value);
+    }
+    return doc.dump(2) + "\n";
+}
+
+TEST(StoreFileText, IsTheJsonLibrarysTextByteForByteAndReadsBackUnchanged) {
+    using Values = store_file::Values;
+    std::string everyControl;
+    for (char c = 0; c < 0x20; ++c) everyControl += c;
+    const Values cases[] = {
+        {},
+        {{"only", 1}},
+        {{"a", 0}, {"b", -1}, {"min", std::numeric_limits<int>::min()}, {"max", std::numeric_limits<int>::max()}},
+        {{"zero", 0.0f},
+         {"minus zero", -0.0f},
+         {"one", 1.0f},
+         {"tenth", 0.1f},
+         {"small", 1e-4f},
+         {"smaller", 1e-5f},
+         {"tiniest", std::numeric_limits<float>::denorm_min()},
+         {"least normal", std::numeric_limits<float>::min()},
+         {"largest", std::numeric_limits<float>::max()},
+         {"most negative", std::numeric_limits<float>::lowest()},
+         {"large whole", 123456789.0f},
+         {"1e15", 1e15f},
+         {"1e16", 1e16f},
+         {"pi", 3.14159265f},
+         {"money", 1234.5f}},
+        {{"empty", std::string()},
+         {"plain", std::string("T-shirt")},
+         {"quotes and slashes", std::string("say \"hi\" \\ a/b")},
+         {"short escapes", std::string("\b\f\n\r\t")},
+         {"every control", everyControl},
+         {"delete and above", std::string("\x7f caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x91\x95")}},
+        {{"key \"quoted\"\n\x01", 7}, {"mixed", 2.5f}, {"text", std::string("x")}, {"\xc3\xa9", -3}},
+    };
+    std::string kept = "a buffer that held a longer text before, which must not show through";
+    for (const Values& values : cases) {
+        const std::string expected = LibraryText(values);
+        EXPECT_EQ(store_file::Write(values), expected);
+        store_file::Write(values, kept);
+        EXPECT_EQ(kept, expected) << "written into a kept buffer";
+        const store_file::ReadResult back = store_file::Read(kept);
+        ASSERT_FALSE(back.corrupt) << *back.corrupt;
+        EXPECT_TRUE(back.refused.empty());
+        EXPECT_EQ(back.values, values);
+        for (const auto& [key, value] : values) {
+            if (const float* f = std::get_if<float>(&value)) {
+                EXPECT_EQ(std::signbit(std::get<float>(back.values.at(key))), std::signbit(*f)) << key;
+            }
+        }
+    }
+}
 
 TEST_F(StoreFileTest, AValueNoKeyCanHoldReadsItsDefaultAndTheRestIsKept) {
     struct Case {

@@ -186,18 +186,100 @@ ReadResult Read(std::string_view text) {
     return std::move(reader.result);
 }
 
-std::string Write(const Values& values) {
-    nlohmann::json doc = {
-        {kInts, nlohmann::json::object()}, {kFloats, nlohmann::json::object()}, {kStrings, nlohmann::json::object()}};
-    for (const auto& [key, value] : values) {
-        if (const int* i = std::get_if<int>(&value))
-            doc[kInts][key] = *i;
-        else if (const float* f = std::get_if<float>(&value))
-            doc[kFloats][key] = *f;
-        else
-            doc[kStrings][key] = std::get<std::string>(value);
+namespace {
+
+// A string as the JSON writer escapes it: the quotation mark, the backslash and the control
+// characters below 0x20 (with their short forms where JSON has one, else \u00xx in lower case);
+// everything else, the store's UTF-8 included, as it is.
+void AppendQuoted(std::string& out, std::string_view text) {
+    static constexpr char kHexDigits[] = "0123456789abcdef";
+    out += '"';
+    for (const char ch : text) {
+        switch (ch) {
+            case '\b':
+                out += "\\b";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            default:
+                if (const auto b = static_cast<unsigned char>(ch); b < 0x20) {
+                    out += "\\u00";
+                    out += kHexDigits[b >> 4];
+                    out += kHexDigits[b & 0xF];
+                } else {
+                    out += ch;
+                }
+        }
     }
-    return doc.dump(2) + "\n";
+    out += '"';
+}
+
+void AppendValue(std::string& out, int value) {
+    char digits[16];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// The shortest text that reads back as the same double, in the JSON library's own form (1.0,
+// 0.0001, 1e-05, 3.4028234663852886e+38), so that the file reads as the library would write it.
+void AppendValue(std::string& out, float value) {
+    char digits[64];
+    out.append(digits, nlohmann::detail::to_chars(digits, digits + sizeof digits, static_cast<double>(value)));
+}
+
+void AppendValue(std::string& out, const std::string& value) { AppendQuoted(out, value); }
+
+// One section of the file at an indent of two, its keys in order, each on a line of its own.
+template <class T>
+void AppendSection(std::string& out, const char* name, const Values& values) {
+    out += "  ";
+    AppendQuoted(out, name);
+    out += ": ";
+    bool first = true;
+    for (const auto& [key, value] : values) {
+        const T* v = std::get_if<T>(&value);
+        if (!v) continue;
+        out += first ? "{\n    " : ",\n    ";
+        first = false;
+        AppendQuoted(out, key);
+        out += ": ";
+        AppendValue(out, *v);
+    }
+    out += first ? "{}" : "\n  }";
+}
+
+}  // namespace
+
+void Write(const Values& values, std::string& text) {
+    text.clear();
+    text += "{\n";
+    AppendSection<float>(text, kFloats, values);
+    text += ",\n";
+    AppendSection<int>(text, kInts, values);
+    text += ",\n";
+    AppendSection<std::string>(text, kStrings, values);
+    text += "\n}\n";
+}
+
+std::string Write(const Values& values) {
+    std::string text;
+    Write(values, text);
+    return text;
 }
 
 bool IsUtf8(std::string_view text) {

@@ -24,8 +24,12 @@ struct ReadResult {
 };
 
 ReadResult Read(std::string_view text);
-// Every value the store can hold reads back unchanged.
+// Every value the store can hold reads back unchanged. The text is the JSON library's own at an
+// indent of two, byte for byte: sections and keys in order, floats in its shortest form.
 std::string Write(const Values& values);
+// The same into `text`, replacing what it held: a kept buffer makes no allocation once it is large
+// enough.
+void Write(const Values& values, std::string& text);
 
 // Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, no surrogates,
 // nothing above U+10FFFF.
