@@ -34,7 +34,8 @@ constexpr int kWarmUpFrames = 60 * 60;
 constexpr int kMostLevelWarmUpFrames = 60 * 60 * 40;  // level 1's busiest stretch comes before this
 
 struct PlayedLevel {
-    engine::LogCapture log;  // the game's log lines are not the benchmark's output
+    engine::LogCapture
+        log;  // the game's log lines are not the benchmark's output; cleared each frame, as the runner does
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<Autopilot::Autopilot> pilot;
 
@@ -53,6 +54,7 @@ struct PlayedLevel {
     void Frame() {
         pilot->Act();
         engine->Step(kFrame);
+        log.Clear();
     }
 };
 

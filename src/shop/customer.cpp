@@ -27,9 +27,14 @@ void Customer::RandomCustomerVisual() {
 void Customer::OnTriggerEnter(engine::Collider& other) {
     if (!other.CompareTag("ExitPoint")) return;
     if (engine::Transform* hold = ClothHoldPoint.get()) {
-        const std::vector<engine::Transform*> carried = hold->children();
+        // A snapshot: reparenting changes the children. Its storage is taken from the member for
+        // the call, so that a call from inside this one would start a list of its own.
+        std::vector<engine::Transform*> carried = std::move(_carried);
+        carried.assign(hold->children().begin(), hold->children().end());
         for (engine::Transform* item : carried) HelperFunctions::DisableGO(&item->gameObject());
         for (engine::Transform* item : carried) item->SetParent(nullptr, true);
+        carried.clear();
+        _carried = std::move(carried);
     }
     Pooling::PoolShortcuts::Pool(this, kPoolName);
     HelperFunctions::DisableGO(this);

@@ -31,4 +31,8 @@ public:
 protected:
     void Awake() override;
     void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    // The carried items being let go of, kept for its storage; empty between calls.
+    std::vector<engine::Transform*> _carried;
 };

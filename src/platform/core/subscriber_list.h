@@ -116,13 +116,33 @@ class SubscriberList {
         std::vector<std::shared_ptr<Slot>> slots;
         std::uint64_t nextId = 1;
         ScratchStack<std::shared_ptr<Slot>> snapshots;  // one per telling in progress
+        // Slots of ended subscriptions, kept for later ones so that subscribing allocates nothing
+        // once warm. A spare that a telling in progress still holds in its snapshot is not taken
+        // (nor its callback let go, which may be running): only one held here alone is free.
+        std::vector<std::shared_ptr<Slot>> spares;
         void Unsubscribe(std::uint64_t id) override {
             for (auto it = slots.begin(); it != slots.end(); ++it)
                 if ((*it)->id == id) {
                     (*it)->live = false;
+                    spares.push_back(std::move(*it));
                     slots.erase(it);
+                    ReleaseSpareCallbacks();
                     return;
                 }
+        }
+        // Lets go of what the callbacks of free spares hold.
+        void ReleaseSpareCallbacks() {
+            for (const auto& spare : spares)
+                if (spare->callback && spare.use_count() == 1) spare->callback = nullptr;
+        }
+        std::shared_ptr<Slot> FreeSlot() {
+            for (auto it = spares.begin(); it != spares.end(); ++it)
+                if (it->use_count() == 1) {
+                    std::shared_ptr<Slot> slot = std::move(*it);
+                    spares.erase(it);
+                    return slot;
+                }
+            return std::make_shared<Slot>();
         }
         bool Subscribed(std::uint64_t id) const override {
             for (const auto& slot : slots)
@@ -132,6 +152,7 @@ class SubscriberList {
         void EndAll() {
             for (const auto& slot : slots) slot->live = false;
             slots.clear();
+            spares.clear();
         }
     };
 
@@ -156,7 +177,10 @@ public:
     // An empty callback is listed but never called.
     Subscription Subscribe(std::function<void(Args...)> callback) {
         const std::uint64_t id = _state->nextId++;
-        _state->slots.push_back(std::make_shared<Slot>(Slot{id, std::move(callback)}));
+        std::shared_ptr<Slot> slot = _state->FreeSlot();
+        *slot = Slot{id, std::move(callback)};
+        _state->slots.push_back(std::move(slot));
+        _state->ReleaseSpareCallbacks();
         return Subscription(std::weak_ptr<detail::SubscriptionSource>(_state), id);
     }
 

@@ -1,8 +1,9 @@
 #include "platform/sdk/publisher.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -11,7 +12,10 @@
 namespace engine {
 namespace {
 
-constexpr double kTimeTolerance = 1e-4;  // seconds; frame times summed in float fall short by this much
+constexpr double kTimeTolerance = 1e-4;   // seconds; frame times summed in float fall short by this much
+constexpr std::size_t kKeptCalls = 1024;  // the record keeps 512 to 1024 of the latest calls
+constexpr std::size_t kCallKinds = 5;     // PublisherCall's values
+static_assert(static_cast<std::size_t>(PublisherCall::SettingsWindow) + 1 == kCallKinds);
 
 struct Ad {
     bool rewarded = false;
@@ -27,13 +31,17 @@ struct Ad {
 // The stand-in's state in the running engine; closes the ad on screen once its time is up.
 class PublisherState final : public EngineService {
 public:
-    explicit PublisherState(Engine& engine) : EngineService{FrameStage::PerFrame}, _engine(engine) {}
+    explicit PublisherState(Engine& engine) : EngineService{FrameStage::PerFrame}, _engine(engine) {
+        calls.reserve(kKeptCalls);
+    }
     void Run(FrameStage) override {
         if (ad && _engine.time().unscaledTime + kTimeTolerance >= ad->closesAt) Publisher::CloseAd();
     }
 
     PublisherSettings settings;
-    std::vector<PublisherRecord> calls;
+    std::vector<PublisherRecord> calls;  // the latest ones: see Record
+    std::array<int, kCallKinds> counts{};
+    std::string line;  // the log line being written, kept for its storage
     std::optional<Ad> ad;
     std::optional<double> lastInterstitialStart;
 
@@ -43,13 +51,19 @@ private:
 
 PublisherState& PublisherService() { return Engine::Current().Service<PublisherState>(); }
 
+// Keeps the latest calls: once the record is full, the older half goes, so that a long game
+// neither grows it without end nor allocates for it. Every call is counted.
 PublisherRecord& Record(PublisherCall call) {
+    PublisherState& s = PublisherService();
     PublisherRecord record{call};
     if (Engine* e = Engine::TryCurrent()) {
         record.time = e->time().unscaledTime;
         record.frame = e->time().frameCount;
     }
-    return PublisherService().calls.emplace_back(record);
+    ++s.counts[static_cast<std::size_t>(call)];
+    if (s.calls.size() == kKeptCalls)
+        s.calls.erase(s.calls.begin(), s.calls.begin() + static_cast<std::ptrdiff_t>(kKeptCalls / 2));
+    return s.calls.emplace_back(record);
 }
 
 // Opens an ad that closes `seconds` of real time from now. While it is up the game stands
@@ -75,10 +89,17 @@ void ResumeAfter(const Ad& ad) {
     if (ad.pausedApplication) e->SetApplicationPause(false);
 }
 
+// As a stream writes a float: six significant digits, no trailing zeros.
+void AppendNumber(std::string& out, float value) {
+    char digits[32];
+    const int length = std::snprintf(digits, sizeof digits, "%g", static_cast<double>(value));
+    out.append(digits, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof digits) - 1)));
+}
+
 std::string Text(float value) {
-    std::ostringstream s;
-    s << value;
-    return s.str();
+    std::string text;
+    AppendNumber(text, value);
+    return text;
 }
 
 const char* YesNo(bool value) { return value ? "true" : "false"; }
@@ -90,11 +111,23 @@ void Publisher::ShowInterstitial(Callback onComplete, float delay, bool forced) 
     PublisherRecord& record = Record(PublisherCall::Interstitial);
     record.delay = delay;
     record.forced = forced;
-    const std::string request = "Publisher: ShowInterstitial (delay " + Text(delay) + ", forced " + YesNo(forced) + ")";
+    // The request's line with what came of it, written into the kept buffer (the game asks at
+    // every pick-up); built whole at each use, since what runs in between may ask again.
+    const auto tell = [&s, delay, forced](const char* outcome, std::optional<float> seconds = std::nullopt) {
+        std::string& line = s.line;
+        line.assign("Publisher: ShowInterstitial (delay ");
+        AppendNumber(line, delay);
+        line.append(", forced ").append(YesNo(forced)).append("): ").append(outcome);
+        if (seconds) {
+            AppendNumber(line, *seconds);
+            line.append(" s");
+        }
+        Log::Info(line);
+    };
     if (!onComplete) Log::Warning("Publisher: ShowInterstitial without a callback");
 
     if (s.ad) {
-        Log::Info(request + ": waits for the ad on screen");
+        tell("waits for the ad on screen");
         if (onComplete) s.ad->interstitialCallbacks.push_back(std::move(onComplete));
         return;
     }
@@ -108,11 +141,11 @@ void Publisher::ShowInterstitial(Callback onComplete, float delay, bool forced) 
         if (OpenAd(std::move(ad), s.settings.interstitialSeconds)) {
             record.adShown = true;
             s.lastInterstitialStart = now;
-            Log::Info(request + ": showing an ad for " + Text(s.settings.interstitialSeconds) + " s");
+            tell("showing an ad for ", s.settings.interstitialSeconds);
             return;
         }
     }
-    Log::Info(request + ": no ad");
+    tell("no ad");
     if (onComplete) onComplete();
 }
 
@@ -178,10 +211,6 @@ void Publisher::CloseAd() {
 
 const std::vector<PublisherRecord>& Publisher::Calls() { return PublisherService().calls; }
 
-int Publisher::Count(PublisherCall call) {
-    const auto& calls = PublisherService().calls;
-    return static_cast<int>(
-        std::count_if(calls.begin(), calls.end(), [call](const PublisherRecord& r) { return r.call == call; }));
-}
+int Publisher::Count(PublisherCall call) { return PublisherService().counts[static_cast<std::size_t>(call)]; }
 
 }  // namespace engine

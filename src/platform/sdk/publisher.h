@@ -5,8 +5,9 @@
 // components hear OnApplicationPause(true) and the time scale is 0; when it closes, the time
 // scale it found comes back and the components hear OnApplicationPause(false) (unless the
 // application was already paused), before the callbacks run. Every call writes one log line
-// and is recorded for tests. Settings, record and any ad on screen start afresh with every
-// engine.
+// and is recorded for tests: the record keeps the latest 1024 calls at least (once full, the
+// older half is dropped) and counts all of them. Settings, record and any ad on screen start
+// afresh with every engine.
 
 #include <cstdint>
 #include <functional>
@@ -68,7 +69,9 @@ public:
     // Closes the ad on screen now, as the player's close button would; its callbacks run.
     static void CloseAd();
 
+    // The latest calls (512 to 1024 of them once that many were made), in order.
     static const std::vector<PublisherRecord>& Calls();
+    // Every call of that kind since the engine started.
     static int Count(PublisherCall call);
 };
 

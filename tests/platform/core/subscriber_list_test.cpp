@@ -37,6 +37,23 @@ TEST(SubscriberListTest, CallbacksMayChangeTheListWhileItIsTold) {
     EXPECT_EQ(told, (std::vector<std::string>{"first"}));
 }
 
+// Ended subscriptions leave their slots for later ones: a slot that the telling still walks, or
+// whose callback is running, must not be handed out.
+TEST(SubscriberListTest, ACallbackEndingItsOwnSubscriptionAndSubscribingAnotherRunsToItsEnd) {
+    SubscriberList<> list;
+    std::vector<std::string> told;
+    SubscriberList<>::Subscription self, next;
+    const std::string name(64, 's');  // a capture of its own on the heap, used after the change
+    self = list.Subscribe([&, name] {
+        self.Reset();
+        next = list.Subscribe([&] { told.push_back("next"); });
+        told.push_back(name);
+    });
+    list.Invoke();
+    list.Invoke();
+    EXPECT_EQ(told, (std::vector<std::string>{name, "next"}));
+}
+
 // The telling's working list is kept for the next telling: a telling from inside a callback
 // must not reuse the one that the outer telling walks.
 TEST(SubscriberListTest, ACallbackTellingItsOwnListAgainLetsBothTellingsReachEveryone) {

@@ -41,6 +41,29 @@ TEST_F(PublisherTest, AnInterstitialCallsBackAtOnceByDefault) {
     EXPECT_FALSE(r.forced);
     EXPECT_FALSE(r.adShown);
     EXPECT_EQ(log.Count("Publisher: ShowInterstitial"), 1);
+    EXPECT_TRUE(log.Contains("Publisher: ShowInterstitial (delay -1, forced false): no ad"));
+    Publisher::Settings().interstitialSeconds = 1.5f;
+    Publisher::ShowInterstitial([] {}, 0.25f, true);
+    Publisher::ShowInterstitial([] {});
+    EXPECT_TRUE(log.Contains("Publisher: ShowInterstitial (delay 0.25, forced true): showing an ad for 1.5 s"));
+    EXPECT_TRUE(log.Contains("Publisher: ShowInterstitial (delay -1, forced false): waits for the ad on screen"));
+}
+
+TEST_F(PublisherTest, TheRecordKeepsTheLatestCallsAndCountsEveryOne) {
+    LogCapture log;
+    constexpr int kCalls = 2500;
+    for (int n = 0; n < kCalls; ++n) Publisher::ShowInterstitial([] {}, static_cast<float>(n));
+    Publisher::GameStarted(7);
+    EXPECT_EQ(Publisher::Count(PublisherCall::Interstitial), kCalls);
+    EXPECT_EQ(Publisher::Count(PublisherCall::GameStarted), 1);
+    const auto& calls = Publisher::Calls();
+    ASSERT_GE(calls.size(), 512u);
+    ASSERT_LE(calls.size(), 1024u);
+    EXPECT_EQ(calls.back().level, 7);
+    for (std::size_t i = 0; i + 1 < calls.size(); ++i)
+        EXPECT_FLOAT_EQ(calls[i].delay,
+                        static_cast<float>(kCalls - static_cast<int>(calls.size()) + 1 + static_cast<int>(i)))
+            << "the latest, in order";
 }
 
 TEST_F(PublisherTest, AnAdHoldsEveryWaitingCallbackUntilItCloses) {
