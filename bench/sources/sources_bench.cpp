@@ -89,7 +89,7 @@ struct Pasture {
 
 void RunPasture(benchmark::State& state, Pasture::Zones zones) {
     Pasture pasture(zones);
-    for (int i = 0; i < 300; ++i) pasture.Frame();  // warm: pools, tween slots and paths in use
+    for (int i = 0; i < 3000; ++i) pasture.Frame();  // warm: pools, tween slots, paths and contact lists in use
     const long before = bench::Allocations();
     for (auto _ : state) pasture.Frame();
     state.counters["allocs_per_frame"] =

@@ -35,9 +35,13 @@ constexpr int kSolverPasses = 4;
 
 detail::Aabb ToAabb(const Bounds& b) { return {b.min(), b.max()}; }
 
+// Room for at least this many entries in each working list: the counts of a small scene wander
+// past every mark of a few dozen, which would otherwise grow the lists again and again.
+constexpr std::size_t kLeastRoom = 256;
+
 template <class T>
 void KeepRoom(std::vector<T>& v, std::size_t used) {
-    if (v.capacity() < used + used / 2) v.reserve(used * 2);
+    if (v.capacity() < std::max(used + used / 2, kLeastRoom)) v.reserve(std::max(used * 2, kLeastRoom));
 }
 template <class T>
 void KeepRoom(std::vector<T>& v) {
