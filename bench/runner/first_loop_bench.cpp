@@ -1,9 +1,11 @@
 // One frame of a level played by the autopilot, once play has warmed it up: the level first-loop
-// after a minute, and level 1 in its busiest stretch (the tutorial done: every machine, checkout
+// after three minutes, and level 1 in its busiest stretch (the tutorial done: every machine, checkout
 // and hired worker running; the autopilot keeps out of the finish zone so that it stays there).
 // Beside the whole frame of first-loop, on the same warm level, the navigation crowd step and the
 // physics contact pass alone, so that the share of the game logic shows. Heap allocations per
-// frame are counted (the goal is none) and printed.
+// frame are counted (the goal is none) and printed. Three minutes, because the pools of clothing,
+// bills and coins grow until the most of them in play at once has been reached, which takes
+// two minutes or so.
 //
 // Level 1 is the built-in "level-1" when the program has it, else the whole level in small of the
 // runner's tests.
@@ -30,7 +32,7 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kWarmUpFrames = 60 * 60;
+constexpr int kWarmUpFrames = 60 * 60 * 3;            // three minutes of play
 constexpr int kMostLevelWarmUpFrames = 60 * 60 * 40;  // level 1's busiest stretch comes before this
 
 struct PlayedLevel {
@@ -65,7 +67,7 @@ std::unique_ptr<PlayedLevel> FirstLoop() {
     return loop;
 }
 
-// Level 1 once the tutorial is over, and a minute later, when the last hires are at work.
+// Level 1 once the tutorial is over, and three minutes later, when the last hires are at work.
 std::unique_ptr<PlayedLevel> LevelOneBusiest() {
     Levels::AppScenes scenes;
     if (Levels::BuiltInLevel("level-1")) {
