@@ -1,8 +1,9 @@
 #include "upgrades/purchase_panel_ui.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
 
 #include "foundation/helpers/helper_functions.h"
@@ -41,11 +42,8 @@ PurchasePanelUI::PurchasePanelUI(const PurchasePanelUI& other)
       IconDisplay(other.IconDisplay) {}
 
 std::string PurchasePanelUI::PositionKey(Vector3 position) {
-    char key[96];
     // + 0.0f turns a negative zero into zero, so that the key does not depend on how it was reached.
-    std::snprintf(key, sizeof key, "(%.1f, %.1f, %.1f)", static_cast<double>(position.x + 0.0f),
-                  static_cast<double>(position.y + 0.0f), static_cast<double>(position.z + 0.0f));
-    return key;
+    return fmt::format("({0:.1f}, {1:.1f}, {2:.1f})", position.x + 0.0f, position.y + 0.0f, position.z + 0.0f);
 }
 
 void PurchasePanelUI::Awake() {

@@ -1,5 +1,7 @@
 #include "managers/game/analytics_helper.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "managers/scenes/level_manager.h"
@@ -9,11 +11,11 @@
 
 namespace Analytics {
 namespace {
-std::string LevelName(int level) { return "Level " + std::to_string(level); }
+std::string LevelName(int level) { return fmt::format("Level {0}", level); }
 
-void LogLevelEvent(int level, const char* suffix) {
+void LogLevelEvent(const std::string& name) {
     if (!engine::AppEvents::IsInitialized()) return;
-    engine::AppEvents::LogAppEvent(LevelName(level) + " " + suffix, 1.0f);
+    engine::AppEvents::LogAppEvent(name, 1.0f);
 }
 }  // namespace
 
@@ -48,9 +50,9 @@ void AppEventAnalyticsHelper::Start() {
     });
 }
 
-void AppEventAnalyticsHelper::LevelStart(int level) { LogLevelEvent(level, "Started"); }
-void AppEventAnalyticsHelper::LevelComplete(int level) { LogLevelEvent(level, "Completed"); }
-void AppEventAnalyticsHelper::LevelFail(int level) { LogLevelEvent(level, "Failed"); }
+void AppEventAnalyticsHelper::LevelStart(int level) { LogLevelEvent(fmt::format("Level {0} Started", level)); }
+void AppEventAnalyticsHelper::LevelComplete(int level) { LogLevelEvent(fmt::format("Level {0} Completed", level)); }
+void AppEventAnalyticsHelper::LevelFail(int level) { LogLevelEvent(fmt::format("Level {0} Failed", level)); }
 
 void AnalyticsHelper::Start() { progressionAnalyticsHelper.Initialize(); }
 

@@ -1,8 +1,10 @@
 #include "platform/sdk/publisher.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -89,21 +91,6 @@ void ResumeAfter(const Ad& ad) {
     if (ad.pausedApplication) e->SetApplicationPause(false);
 }
 
-// As a stream writes a float: six significant digits, no trailing zeros.
-void AppendNumber(std::string& out, float value) {
-    char digits[32];
-    const int length = std::snprintf(digits, sizeof digits, "%g", static_cast<double>(value));
-    out.append(digits, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(sizeof digits) - 1)));
-}
-
-std::string Text(float value) {
-    std::string text;
-    AppendNumber(text, value);
-    return text;
-}
-
-const char* YesNo(bool value) { return value ? "true" : "false"; }
-
 }  // namespace
 
 void Publisher::ShowInterstitial(Callback onComplete, float delay, bool forced) {
@@ -114,15 +101,12 @@ void Publisher::ShowInterstitial(Callback onComplete, float delay, bool forced) 
     // The request's line with what came of it, written into the kept buffer (the game asks at
     // every pick-up); built whole at each use, since what runs in between may ask again.
     const auto tell = [&s, delay, forced](const char* outcome, std::optional<float> seconds = std::nullopt) {
-        std::string& line = s.line;
-        line.assign("Publisher: ShowInterstitial (delay ");
-        AppendNumber(line, delay);
-        line.append(", forced ").append(YesNo(forced)).append("): ").append(outcome);
-        if (seconds) {
-            AppendNumber(line, *seconds);
-            line.append(" s");
-        }
-        Log::Info(line);
+        // Numbers as a stream writes a float: six significant digits, no trailing zeros.
+        s.line.clear();
+        auto out = std::back_inserter(s.line);
+        fmt::format_to(out, "Publisher: ShowInterstitial (delay {0:g}, forced {1}): {2}", delay, forced, outcome);
+        if (seconds) fmt::format_to(out, "{0:g} s", *seconds);
+        Log::Info(s.line);
     };
     if (!onComplete) Log::Warning("Publisher: ShowInterstitial without a callback");
 
@@ -166,7 +150,8 @@ void Publisher::ShowRewarded(std::function<void(bool)> onComplete) {
     ad.rewardedCallback = onComplete;
     if (OpenAd(std::move(ad), s.settings.rewardedSeconds)) {
         record.adShown = true;
-        Log::Info("Publisher: ShowRewarded: showing a rewarded ad for " + Text(s.settings.rewardedSeconds) + " s");
+        Log::Info(
+            fmt::format("Publisher: ShowRewarded: showing a rewarded ad for {0:g} s", s.settings.rewardedSeconds));
         return;
     }
     Log::Info(std::string("Publisher: ShowRewarded: reward ") + (granted ? "granted" : "refused"));
@@ -182,8 +167,7 @@ void Publisher::GameFinished(bool success, int score) {
     PublisherRecord& record = Record(PublisherCall::GameFinished);
     record.success = success;
     record.score = score;
-    Log::Info(std::string("Publisher: GameFinished (success ") + YesNo(success) + ", score " + std::to_string(score) +
-              ")");
+    Log::Info(fmt::format("Publisher: GameFinished (success {0}, score {1})", success, score));
 }
 
 void Publisher::ShowSettingsWindow() {
