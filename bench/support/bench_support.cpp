@@ -74,6 +74,18 @@ void* Allocate(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+
+// Over-aligned objects (a scene object, whose transform keeps its placement on a cache line of
+// its own) are counted as well.
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
+    ++s_allocations;
+    if (s_tracing) Trace();
+    const auto align = static_cast<std::size_t>(alignment);
+    // aligned_alloc wants a size that is a multiple of the alignment.
+    const std::size_t rounded = (std::max<std::size_t>(size, 1) + align - 1) / align * align;
+    if (void* p = std::aligned_alloc(align, rounded)) return p;
+    throw std::bad_alloc();
+}
 }  // namespace
 
 // Kept out of line: GCC otherwise pairs the inlined malloc and free with new and delete and warns
@@ -84,6 +96,12 @@ void* Allocate(std::size_t size) {
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
+[[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
+[[gnu::noinline]] void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace bench {
 

@@ -114,7 +114,7 @@ GameObject& Engine::NewObject(std::string name, Scene& scene, Transform* parent)
     go._scene = &scene;
     if (parent) {
         go._transform._parent = parent;
-        parent->_children.push_back(&go._transform);
+        parent->AddChild(go._transform);
         go._scene = parent->_gameObject->_scene;
     } else {
         scene._roots.push_back(&go._transform);
@@ -327,14 +327,18 @@ void Engine::DestroyNow(GameObject& root) {
             }
     // Detach the root from its parent, or from its scene's list.
     Transform& rt = root._transform;
-    auto& siblings =
-        rt._parent ? rt._parent->_children : (root._isTemplate ? root._scene->_templates : root._scene->_roots);
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &rt), siblings.end());
+    if (rt._parent) {
+        rt._parent->RemoveChild(rt);
+    } else {
+        auto& siblings = root._isTemplate ? root._scene->_templates : root._scene->_roots;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &rt), siblings.end());
+    }
     // Free children first; each object leaves the store by swapping with the last one.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* go = it->get();
         if (!go) continue;
         go->_transform._children.clear();
+        go->_transform._hasChildren = false;
         std::size_t idx = go->_storeIndex;
         std::swap(_objects[idx], _objects.back());
         _objects[idx]->_storeIndex = idx;

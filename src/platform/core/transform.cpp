@@ -47,7 +47,17 @@ Matrix4x4 InverseAffine(const Matrix4x4& m) {
 void Transform::MarkSubtree(std::uint8_t flags) {
     if ((_dirty & flags) == flags) return;  // the subtree has them already
     _dirty |= flags;
-    for (Transform* c : _children) c->MarkSubtree(flags);
+    if (_hasChildren)
+        for (Transform* c : _children) c->MarkSubtree(flags);
+}
+
+void Transform::RemoveChild(Transform& child) {
+    _children.erase(std::remove(_children.begin(), _children.end(), &child), _children.end());
+    _hasChildren = !_children.empty();
+}
+
+void Transform::SetRotationBelowParent(Quaternion world) {
+    SetLocalRotation(Quaternion::Inverse(_parent->rotation()) * world);
 }
 
 void Transform::RefreshRotation() const {
@@ -160,7 +170,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
 
-    if (!go._isTemplate || _parent) {
+    if (_parent) {
+        _parent->RemoveChild(*this);
+    } else if (!go._isTemplate) {
         auto& from = Siblings();
         from.erase(std::remove(from.begin(), from.end(), this), from.end());
     } else {
@@ -170,7 +182,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     Scene* scene = parent ? parent->_gameObject->_scene : go._scene;
     if (parent)
-        parent->_children.push_back(this);
+        parent->AddChild(*this);
     else if (go._isTemplate)
         scene->_templates.push_back(this);
     else

@@ -32,7 +32,10 @@ public:
     // Inline with SetLocalRotation and the local setters, so that a step loop's value reaches the
     // fields without a trip through the stack.
     void SetRotation(Quaternion world) {
-        SetLocalRotation(_parent ? Quaternion::Inverse(_parent->rotation()) * world : world);
+        if (_parent)
+            SetRotationBelowParent(world);
+        else
+            SetLocalRotation(world);
     }
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
@@ -109,22 +112,34 @@ private:
     // set on all its descendants too, so the walk stops where the flags are already there.
     void MarkDirty(std::uint8_t own, std::uint8_t below) {
         _dirty |= own;
-        for (Transform* c : _children) c->MarkSubtree(below);
+        if (_hasChildren)
+            for (Transform* c : _children) c->MarkSubtree(below);
     }
     void MarkSubtree(std::uint8_t flags);
+    void SetRotationBelowParent(Quaternion world);
     void RefreshPosition() const;
     void RefreshRotation() const;
     void RefreshMatrix() const;
     std::vector<Transform*>& Siblings();
 
+    // Keeps _hasChildren, which the setters read instead of the list.
+    void AddChild(Transform& child) {
+        _children.push_back(&child);
+        _hasChildren = true;
+    }
+    void RemoveChild(Transform& child);
+
     GameObject* _gameObject;
-    Transform* _parent = nullptr;
     std::vector<Transform*> _children;
-    Vector3 _localPosition;
+    // What the setters and the reads of a root's world values touch, on one cache line of its
+    // own: a step loop that writes many transforms loads one line of each.
+    alignas(64) Transform* _parent = nullptr;
     Quaternion _localRotation;
+    Vector3 _localPosition;
+    mutable Vector3 _position;
     Vector3 _localScale = Vector3::one();
     mutable std::uint8_t _dirty = kAll;
-    mutable Vector3 _position;
+    bool _hasChildren = false;  // _children is not empty
     mutable Quaternion _rotation;
     mutable Vector3 _lossyScale = Vector3::one();
     mutable Matrix4x4 _localToWorld;

@@ -134,7 +134,7 @@ public:
     InlineForm Inline() const override {
         static_assert(std::is_trivially_copyable_v<V> && sizeof(V) <= sizeof(InlineValues::a));
         InlineForm form;
-        form.write = &Write;
+        form.with = kInlineWrite<&Write>;
         form.target = _target.get();
         std::memcpy(form.values.a, &_start, sizeof(V));
         std::memcpy(form.values.b, &_change, sizeof(V));

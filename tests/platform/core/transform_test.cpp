@@ -115,4 +115,38 @@ TEST_F(TransformTest, TurningOrScalingAParentMovesItsChildrenButNotItself) {
     EXPECT_TRUE(Approximately(child.transform().lossyScale(), {1, 1, 3}));
 }
 
+// A parent tells its children of a move only while it knows it has some: whichever way a child
+// came under it or left, a move of the parent reaches exactly the children it has now.
+TEST_F(TransformTest, AParentsMoveReachesTheChildrenItHasHoweverTheyCame) {
+    auto& parent = Engine().CreateObject("P");
+    auto& born = Engine().CreateObject("Born", &parent.transform());  // made under it
+    auto& adopted = Engine().CreateObject("Adopted");
+    adopted.transform().SetParent(&parent.transform(), false);
+    auto& leaving = Engine().CreateObject("Leaving", &parent.transform());
+    auto& doomed = Engine().CreateObject("Doomed", &parent.transform());
+    GameObject& copy = Engine().Instantiate(parent);  // copied with its children
+    for (GameObject* go : {&born, &adopted, &leaving, &doomed}) {
+        (void)go->transform().position();  // cached under the parent as it stands
+    }
+    leaving.transform().SetParent(nullptr, true);
+    Engine().Destroy(doomed);
+    Engine().Step(1.0f / 60);
+    parent.transform().SetPosition({5, 0, 0});
+    EXPECT_TRUE(Approximately(born.transform().position(), {5, 0, 0}));
+    EXPECT_TRUE(Approximately(adopted.transform().position(), {5, 0, 0}));
+    EXPECT_TRUE(Approximately(leaving.transform().position(), {0, 0, 0}));
+    copy.transform().SetPosition({0, 7, 0});
+    ASSERT_EQ(copy.transform().childCount(), 4);
+    for (int i = 0; i < copy.transform().childCount(); ++i)
+        EXPECT_TRUE(Approximately(copy.transform().GetChild(i).position(), {0, 7, 0})) << i;
+    // Once the last child has gone, a new one is told again.
+    born.transform().SetParent(nullptr, true);
+    adopted.transform().SetParent(nullptr, true);
+    auto& late = Engine().CreateObject("Late");
+    late.transform().SetParent(&parent.transform(), false);
+    (void)late.transform().position();
+    parent.transform().SetPosition({0, 0, 9});
+    EXPECT_TRUE(Approximately(late.transform().position(), {0, 0, 9}));
+}
+
 }  // namespace

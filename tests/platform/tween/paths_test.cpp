@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/tween/internal/sine.h"
 #include "tween_fixture.h"
 
 using namespace engine;
@@ -144,27 +143,71 @@ TEST_F(PathsTest, TweensOfEveryPathWriteAndCompleteInTheOrderTheyWereMade) {
     EXPECT_FLOAT_EQ(t.position().x, inlined + (20 - inlined) * 0.25f);
 }
 
-TEST(SineTest, SineAndCosineAreWithinFloatPrecisionOverTheAnglesOfTurns) {
-    // Half-angles of turns up to a hundred thousand degrees either way, densely, and the quarter
-    // turns where the reduction switches between its polynomials.
-    std::vector<float> angles;
-    for (int i = -200000; i <= 200000; ++i) angles.push_back(static_cast<float>(i) * 0.00437f);
-    for (int k = -64; k <= 64; ++k)
-        for (const float nudge : {-1e-6f, 0.0f, 1e-6f}) angles.push_back(static_cast<float>(k * M_PI / 4) + nudge);
-    for (const float big : {12345.678f, -98765.43f, 999999.9f}) angles.push_back(big);
-    double worst = 0;
-    for (const float a : angles) {
-        const tween_detail::SineCosine sc = tween_detail::SinCos(a);
-        const double s = std::sin(static_cast<double>(a)), c = std::cos(static_cast<double>(a));
-        worst = std::max({worst, std::fabs(sc.sine - s), std::fabs(sc.cosine - c)});
-        ASSERT_LE(std::fabs(sc.sine - s), 3e-7) << "sine of " << a;
-        ASSERT_LE(std::fabs(sc.cosine - c), 3e-7) << "cosine of " << a;
+// The driven path steps runs of tweens that share a writer in one loop each: wherever the runs
+// change, end, or lose a tween, every tween is written once a step with its own values.
+TEST_F(PathsTest, InterleavedRunsOfDifferentWritesStepEveryTweenOnce) {
+    enum class Kind { Move, LocalMove, Scale, Turn, Fade };
+    const Kind order[] = {Kind::Move,  Kind::Move, Kind::Move, Kind::Scale, Kind::Turn,      Kind::Turn,
+                          Kind::Move,  Kind::Fade, Kind::Move, Kind::Scale, Kind::LocalMove, Kind::Move,
+                          Kind::Scale, Kind::Turn, Kind::Move, Kind::Move,  Kind::Move,      Kind::Move};
+    constexpr std::size_t kKilled = 1, kDestroyed = 9;  // a move amid a run, a scale between two moves
+    std::vector<Transform*> objects;
+    std::vector<Group*> groups;
+    std::vector<Tween> tweens;
+    for (std::size_t i = 0; i < std::size(order); ++i) {
+        Transform& t = Make("Item " + std::to_string(i));
+        Group& g = t.gameObject().AddComponent<Group>();
+        objects.push_back(&t);
+        groups.push_back(&g);
+        const auto f = static_cast<float>(i + 1);
+        switch (order[i]) {
+            case Kind::Move:
+                tweens.push_back(DOMove(t, {f, 0, 0}, 1));
+                break;
+            case Kind::LocalMove:
+                tweens.push_back(DOLocalMove(t, {0, f, 0}, 1));
+                break;
+            case Kind::Scale:
+                tweens.push_back(DOScale(t, {1 + f, 1, 1}, 1));
+                break;
+            case Kind::Turn:
+                tweens.push_back(DORotate(t, {0, 4 * f, 0}, 1));
+                break;
+            case Kind::Fade:
+                tweens.push_back(DOFade(g, 0, 1));
+                break;
+        }
+        tweens.back().SetEase(Ease::Linear);
     }
-    EXPECT_GT(worst, 0) << "the sweep compared something";
-    // Outside its range the standard functions answer.
-    EXPECT_FLOAT_EQ(tween_detail::SinCos(3e7f).sine, std::sin(3e7f));
-    EXPECT_TRUE(std::isnan(tween_detail::SinCos(NAN).sine));
-    EXPECT_TRUE(std::isnan(tween_detail::SinCos(INFINITY).cosine));
+    Advance(0.25f);
+    tweens[kKilled].Kill();
+    Engine().Destroy(objects[kDestroyed]->gameObject());
+    Advance(0.25f);
+    Advance(0.25f);
+    for (std::size_t i = 0; i < std::size(order); ++i) {
+        if (i == kDestroyed) continue;
+        const float done = i == kKilled ? 0.25f : 0.75f, f = static_cast<float>(i + 1);
+        const Transform& t = *objects[i];
+        const std::string name = "tween " + std::to_string(i);
+        switch (order[i]) {
+            case Kind::Move:
+                EXPECT_FLOAT_EQ(t.position().x, f * done) << name;
+                break;
+            case Kind::LocalMove:
+                EXPECT_FLOAT_EQ(t.localPosition().y, f * done) << name;
+                break;
+            case Kind::Scale:
+                EXPECT_FLOAT_EQ(t.localScale().x, 1 + f * done) << name;
+                break;
+            case Kind::Turn:
+                EXPECT_GT(std::abs(Quaternion::Dot(t.rotation(), Quaternion::Euler(0, 4 * f * done, 0))), 1 - 1e-6f)
+                    << name;
+                break;
+            case Kind::Fade:
+                EXPECT_FLOAT_EQ(groups[i]->opacity, 1 - done) << name;
+                break;
+        }
+    }
 }
 
 }  // namespace

@@ -205,6 +205,9 @@ TEST_F(TargetsTest, ATurnPassesThroughTheRotationsOfItsEulerAngles) {
         {"about x with no roll", {20, 40, 0}, {80, 40, 0}},
         {"about x with yaw and roll", {20, 40, 10}, {80, 40, 10}},
         {"about every axis", {20, 40, 10}, {70, 80, 90}},
+        {"about y from no rotation", {0, 0, 0}, {0, 130, 0}},
+        {"about x from no rotation", {0, 0, 0}, {-60, 0, 0}},
+        {"about z from no rotation", {0, 0, 0}, {0, 0, 100}},
     };
     for (const Case& c : cases) {
         for (const bool world : {true, false}) {

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "platform/core/random.h"
-#include "platform/tween/internal/sine.h"
 
 namespace engine::tween_detail {
 
@@ -97,9 +96,11 @@ void WriteLocalPositionAxis(Object& t, const InlineValues& v, float e) {
     Of(t).SetLocalPosition(p);
 }
 // By axis.
-constexpr InlineWriter kPositionAxis[3] = {WritePositionAxis<0>, WritePositionAxis<1>, WritePositionAxis<2>};
-constexpr InlineWriter kLocalPositionAxis[3] = {WriteLocalPositionAxis<0>, WriteLocalPositionAxis<1>,
-                                                WriteLocalPositionAxis<2>};
+constexpr InlineWrite kPositionAxis[3] = {kInlineWrite<WritePositionAxis<0>>, kInlineWrite<WritePositionAxis<1>>,
+                                          kInlineWrite<WritePositionAxis<2>>};
+constexpr InlineWrite kLocalPositionAxis[3] = {kInlineWrite<WriteLocalPositionAxis<0>>,
+                                               kInlineWrite<WriteLocalPositionAxis<1>>,
+                                               kInlineWrite<WriteLocalPositionAxis<2>>};
 
 void WriteEuler(Object& t, const InlineValues& v, float e) { Of(t).SetRotation(Quaternion::Euler(Mixed(v, e))); }
 void WriteLocalEuler(Object& t, const InlineValues& v, float e) {
@@ -110,11 +111,21 @@ void WriteLocalEuler(Object& t, const InlineValues& v, float e) {
 // rotation stay as they are, in `a`, on the side the axis puts them; `b` holds the angle and its
 // change. One sine and cosine a step instead of three.
 template <int Axis>
-Quaternion Turn(const InlineValues& v, float e) {
-    const SineCosine half = SinCos((v.b[0] + v.b[1] * e) * (Mathf::Deg2Rad * 0.5f));
-    return {Axis == 0 ? half.sine : 0.0f, Axis == 1 ? half.sine : 0.0f, Axis == 2 ? half.sine : 0.0f, half.cosine};
+[[gnu::always_inline]] inline Quaternion Turn(const InlineValues& v, float e) {
+    const float half = (v.b[0] + v.b[1] * e) * (Mathf::Deg2Rad * 0.5f);
+    const float sine = std::sin(half);
+    return {Axis == 0 ? sine : 0.0f, Axis == 1 ? sine : 0.0f, Axis == 2 ? sine : 0.0f, std::cos(half)};
 }
 Quaternion Rest(const InlineValues& v) { return {v.a[0], v.a[1], v.a[2], v.a[3]}; }
+// A turn about one axis from no rotation about the other two.
+template <int Axis>
+void WriteTurn(Object& t, const InlineValues& v, float e) {
+    Of(t).SetRotation(Turn<Axis>(v, e));
+}
+template <int Axis>
+void WriteLocalTurn(Object& t, const InlineValues& v, float e) {
+    Of(t).SetLocalRotation(Turn<Axis>(v, e));
+}
 template <int Axis>
 void WriteTurnFirst(Object& t, const InlineValues& v, float e) {
     Of(t).SetRotation(Turn<Axis>(v, e) * Rest(v));
@@ -131,36 +142,43 @@ template <int Axis>
 void WriteLocalTurnLast(Object& t, const InlineValues& v, float e) {
     Of(t).SetLocalRotation(Rest(v) * Turn<Axis>(v, e));
 }
-constexpr InlineWriter kTurnFirst[3] = {WriteTurnFirst<0>, WriteTurnFirst<1>, WriteTurnFirst<2>};
-constexpr InlineWriter kTurnLast[3] = {WriteTurnLast<0>, WriteTurnLast<1>, WriteTurnLast<2>};
-constexpr InlineWriter kLocalTurnFirst[3] = {WriteLocalTurnFirst<0>, WriteLocalTurnFirst<1>, WriteLocalTurnFirst<2>};
-constexpr InlineWriter kLocalTurnLast[3] = {WriteLocalTurnLast<0>, WriteLocalTurnLast<1>, WriteLocalTurnLast<2>};
+constexpr InlineWrite kTurn[3] = {kInlineWrite<WriteTurn<0>>, kInlineWrite<WriteTurn<1>>, kInlineWrite<WriteTurn<2>>};
+constexpr InlineWrite kLocalTurn[3] = {kInlineWrite<WriteLocalTurn<0>>, kInlineWrite<WriteLocalTurn<1>>,
+                                       kInlineWrite<WriteLocalTurn<2>>};
+constexpr InlineWrite kTurnFirst[3] = {kInlineWrite<WriteTurnFirst<0>>, kInlineWrite<WriteTurnFirst<1>>,
+                                       kInlineWrite<WriteTurnFirst<2>>};
+constexpr InlineWrite kTurnLast[3] = {kInlineWrite<WriteTurnLast<0>>, kInlineWrite<WriteTurnLast<1>>,
+                                      kInlineWrite<WriteTurnLast<2>>};
+constexpr InlineWrite kLocalTurnFirst[3] = {kInlineWrite<WriteLocalTurnFirst<0>>, kInlineWrite<WriteLocalTurnFirst<1>>,
+                                            kInlineWrite<WriteLocalTurnFirst<2>>};
+constexpr InlineWrite kLocalTurnLast[3] = {kInlineWrite<WriteLocalTurnLast<0>>, kInlineWrite<WriteLocalTurnLast<1>>,
+                                           kInlineWrite<WriteLocalTurnLast<2>>};
 
 void WriteRotation(Object& t, const InlineValues& v, float e) { Of(t).SetRotation(Slerped(v, e)); }
 void WriteLocalRotation(Object& t, const InlineValues& v, float e) { Of(t).SetLocalRotation(Slerped(v, e)); }
 
-InlineWriter WriterOf(Channel c, int axis) {
+InlineWrite WriterOf(Channel c, int axis) {
     switch (c) {
         case Channel::Position:
-            return WritePosition;
+            return kInlineWrite<WritePosition>;
         case Channel::LocalPosition:
-            return WriteLocalPosition;
+            return kInlineWrite<WriteLocalPosition>;
         case Channel::PositionAxis:
             return kPositionAxis[axis];
         case Channel::LocalPositionAxis:
             return kLocalPositionAxis[axis];
         case Channel::EulerRotation:
-            return WriteEuler;
+            return kInlineWrite<WriteEuler>;
         case Channel::LocalEulerRotation:
-            return WriteLocalEuler;
+            return kInlineWrite<WriteLocalEuler>;
         case Channel::Rotation:
-            return WriteRotation;
+            return kInlineWrite<WriteRotation>;
         case Channel::LocalRotation:
-            return WriteLocalRotation;
+            return kInlineWrite<WriteLocalRotation>;
         case Channel::LocalScale:
-            return WriteLocalScale;
+            return kInlineWrite<WriteLocalScale>;
     }
-    return nullptr;
+    return {};
 }
 
 void Put(float* to, Vector3 v) { to[0] = v.x, to[1] = v.y, to[2] = v.z; }
@@ -206,7 +224,7 @@ void TransformDriver::Start(bool relative) {
 
 InlineForm TransformDriver::Inline() const {
     InlineForm form;
-    form.write = WriterOf(_channel, _axis);
+    form.with = WriterOf(_channel, _axis);
     form.target = _transform.get();
     if (_channel == Channel::EulerRotation || _channel == Channel::LocalEulerRotation) {
         // A turn about one axis where the parts before or after it in the Euler order (z, x, y)
@@ -231,8 +249,11 @@ InlineForm TransformDriver::Inline() const {
             turning = -1;
         }
         if (turning >= 0) {
-            form.write =
-                (world ? (first ? kTurnFirst : kTurnLast) : (first ? kLocalTurnFirst : kLocalTurnLast))[turning];
+            // Turning the identity changes nothing, not even by rounding.
+            const bool alone = rest == Quaternion::identity();
+            form.with = (alone   ? (world ? kTurn : kLocalTurn)
+                         : world ? (first ? kTurnFirst : kTurnLast)
+                                 : (first ? kLocalTurnFirst : kLocalTurnLast))[turning];
             Put(form.values.a, rest);
             form.values.b[0] = _start[turning];
             form.values.b[1] = _change[turning];
@@ -254,7 +275,7 @@ void TransformDriver::Apply(const Progress& p) {
     if (!t) return;
     if (p.landing == Landing::None) {
         const InlineForm form = Inline();
-        form.write(*t, form.values, p.eased);
+        form.with.write(*t, form.values, p.eased);
         return;
     }
     // The ends are written exactly.

@@ -40,6 +40,21 @@ std::size_t StepFloats(const std::uint32_t* list, std::size_t i, std::size_t cou
     }
     return i;
 }
+
+// Steps the driven tweens of list[i..] on the driven path, run by run, each run in the loop of
+// its writer, up to the first entry that none of them steps; returns that entry's index. Only
+// while no object has been destroyed since every one of them was seen alive: writes destroy
+// nothing, so that holds through the runs.
+std::size_t StepDriven(const std::uint32_t* list, std::size_t i, std::size_t count, DrivenStep* steps, float seconds) {
+    while (i < count) {
+        const std::uint32_t slot = list[i] ^ kDrivenTag;  // above kSlotMask: another path
+        if (slot > kSlotMask) break;
+        const std::size_t next = steps[slot].run(list, i, count, steps, seconds);
+        if (next == i) break;
+        i = next;
+    }
+    return i;
+}
 }  // namespace
 
 TweenPool::TweenPool() {
@@ -153,7 +168,7 @@ float TweenPool::Elapsed(const Tween& tween) const {
 void TweenPool::RefreshFast(std::uint32_t slot) {
     Record& r = Rec(slot);
     Hot& h = _hot[slot];
-    Inline& d = InlineOf(slot);
+    DrivenStep& d = InlineOf(slot);
     if (r.path == Path::Driven) h.time = d.time;
     r.path = Path::General;
     h.fastInverse = d.fastInverse = std::numeric_limits<float>::quiet_NaN();
@@ -436,6 +451,8 @@ void TweenPool::Free(std::uint32_t slot) {
     if (r.inlined) {
         r.inlineTarget = HandleBase();
         InlineOf(slot).object = nullptr;
+        InlineOf(slot).run = nullptr;
+        r.inlineWrite = nullptr;
         r.inlined = false;
     }
     _hot[slot].direct = nullptr;
@@ -488,31 +505,26 @@ void TweenPool::Advance(UpdateType type, float seconds) {
     const std::size_t count = _running[index].size();
     // Held across the inline paths only: the general path may grow these arrays.
     Hot* hot = _hot.data();
-    Inline* inlined = _inline.data();
+    DrivenStep* inlined = _inline.data();
     std::uint32_t* list = _running[index].data();
     const std::uint64_t checkedAt = _checkedAt[index];
     const std::uint64_t destroyedAtStart = detail::s_destroyedObjects;
-    // Driven tweens write objects all over the heap: the object some entries ahead is fetched
-    // while this one is written. A transform's placement fields lie between its bytes 32 and 120,
-    // on at most two cache lines.
-    constexpr std::size_t kAhead = 8;
     for (std::size_t i = 0; i < count; ++i) {
         i = StepFloats(list, i, count, hot, seconds);
+        if (detail::s_destroyedObjects == checkedAt) i = StepDriven(list, i, count, inlined, seconds);
         if (i == count) break;
         const std::uint32_t entry = list[i];
         const std::uint32_t slot = entry & kSlotMask;
         if (static_cast<Path>(entry >> kPathShift) == Path::Driven) {
-            if (i + kAhead < count) {
-                // As an address only: the object may be gone (null), and a prefetch of nothing is harmless.
-                const auto ahead = reinterpret_cast<std::uintptr_t>(inlined[list[i + kAhead] & kSlotMask].object);
-                __builtin_prefetch(reinterpret_cast<const void*>(ahead + 32), 1);
-                __builtin_prefetch(reinterpret_cast<const void*>(ahead + 120), 1);
+            // Another curve, or objects destroyed since the last look: this tween's object needs
+            // one; if it is gone, the general path ends the tween.
+            if (i + kFetchAhead < count) {
+                const auto ahead = reinterpret_cast<std::uintptr_t>(inlined[list[i + kFetchAhead] & kSlotMask].object);
+                __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64), 1);
             }
-            Inline& d = inlined[slot];
+            DrivenStep& d = inlined[slot];
             const float time = d.time + seconds;
             const float progress = time * d.fastInverse;
-            // The object needs a look only once something has been destroyed since the last; if
-            // it is gone, the general path ends the tween.
             if (progress < 1 && (detail::s_destroyedObjects == checkedAt || Rec(slot).inlineTarget)) [[likely]] {
                 d.time = time;
                 float eased = progress * (d.curveA + d.curveB * progress);
@@ -521,7 +533,7 @@ void TweenPool::Advance(UpdateType type, float seconds) {
                     eased = EaseEvaluate(r.ease, progress, r.overshoot, r.period);
                 }
                 // Writes run no callbacks and make no tweens.
-                d.write(*d.object, d.values, eased);
+                Rec(slot).inlineWrite(*d.object, d.values, eased);
                 continue;
             }
         }
@@ -580,11 +592,12 @@ void TweenPool::StartTween(std::uint32_t slot) {
             if (ValueDriver* driver = r.driver.get()) {
                 driver->Start(r.relative);
                 const InlineForm form = driver->Inline();
-                if (form.write && form.target) {
-                    Inline& d = InlineOf(slot);
+                if (form.with.write && form.with.run && form.target) {
+                    DrivenStep& d = InlineOf(slot);
                     d.object = form.target;
-                    d.write = form.write;
+                    d.run = form.with.run;
                     d.values = form.values;
+                    r.inlineWrite = form.with.write;
                     r.inlineTarget = HandleBase(form.target);
                     r.inlined = true;
                 }

@@ -9,7 +9,7 @@
 // with no update callback outside a sequence: plain float tweens with a quadratic curve (Linear,
 // InQuad, OutQuad), whose per-step data sits in one array of `Hot` records (32 bytes), and driven
 // tweens whose driver has an inline form (the transform, colour and opacity shortcuts), whose
-// clock, curve and values sit in `Inline` records of one cache line. Everything else (callbacks,
+// clock, curve and values sit in `DrivenStep` records of one cache line. Everything else (callbacks,
 // drivers, settings) sits in records of stable address, read only off the inline path, since
 // callbacks and drivers may run while new tweens are made.
 //
@@ -48,13 +48,13 @@ inline constexpr std::uint32_t kMovedAway = 0;
 
 enum class Kind : std::uint8_t { Empty, DirectFloat, Driver, Sequence };
 
-// The way the step loop takes a tween; kept in the top bits of its running-list entry.
+// The way the step loop takes a tween; kept in the top bits of its running-list entry
+// (kPathShift, tween_driver.h).
 enum class Path : std::uint8_t { General, Float, Driven };
-inline constexpr int kPathShift = 30;
-inline constexpr std::uint32_t kSlotMask = (1u << kPathShift) - 1;
+static_assert(kDrivenTag == static_cast<std::uint32_t>(Path::Driven) << kPathShift);
 
 struct Hot {
-    // Seconds played past the delay, across loops; negative during the delay. Inline::time holds
+    // Seconds played past the delay, across loops; negative during the delay. DrivenStep::time holds
     // it instead while the tween is on the driven path.
     float time = 0;
     // 1 / duration for a plain float tween on the inline path, NaN for every other one: the one
@@ -69,20 +69,6 @@ struct Hot {
     float* direct = nullptr;  // plain float tweens: the value written; null for all others
 };
 static_assert(sizeof(Hot) == 32, "the step loop reads Hot records back to back");
-
-// Everything a driven tween's step on the inline path reads, valid once it has started
-// (`Record::inlined`).
-struct alignas(64) Inline {
-    float time = 0;                                               // Hot::time, while the tween is on this path
-    float fastInverse = std::numeric_limits<float>::quiet_NaN();  // as Hot's, for this path
-    // The curve as t * (curveA + curveB * t); curveA NaN: the record's ease.
-    float curveA = 0;
-    float curveB = 0;
-    Object* object = nullptr;  // the object written (Record::inlineTarget watches it)
-    InlineWriter write = nullptr;
-    InlineValues values;
-};
-static_assert(sizeof(Inline) == 64, "one cache line per driven tween on the inline path");
 
 // A slot's place on the ring of its target's slots.
 struct TargetLink {
@@ -100,7 +86,7 @@ struct Record {
     bool hasTarget = false;
     bool passDone = false;           // in a sequence: reached its end in the current forward pass
     bool completing = false;         // inside Complete: a second Complete from a callback does nothing
-    bool inlined = false;            // started driven tween whose Inline record is filled
+    bool inlined = false;            // started driven tween whose DrivenStep is filled
     Path path = Path::General;       // the inline path it is on, if any
     std::uint32_t callbackSets = 0;  // counts SetCallback calls, to tell a replaced callback
     Kind kind = Kind::Empty;
@@ -117,7 +103,8 @@ struct Record {
     std::uint32_t parent = kNoSlot;    // the sequence that drives this slot
     std::uint32_t sequence = kNoSlot;  // index of this sequence's timeline
     HandleBase target;
-    HandleBase inlineTarget;  // the object an inlined driver writes
+    HandleBase inlineTarget;             // the object an inlined driver writes
+    InlineWriter inlineWrite = nullptr;  // its write, for steps its run leaves to the general loop
     TweenCallback onStart, onUpdate, onComplete;
     DriverBox driver;
 };
@@ -193,7 +180,7 @@ private:
 
     Record& Rec(std::uint32_t slot) { return _chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
     const Record& Rec(std::uint32_t slot) const { return _chunks[slot >> kChunkBits][slot & (kChunkSize - 1)]; }
-    tween_detail::Inline& InlineOf(std::uint32_t slot) { return _inline[slot]; }
+    tween_detail::DrivenStep& InlineOf(std::uint32_t slot) { return _inline[slot]; }
     bool Same(std::uint32_t slot, std::uint32_t generation) const {
         const Record& r = Rec(slot);
         return r.alive && r.generation == generation;
@@ -244,9 +231,9 @@ private:
     void Rewind(std::uint32_t slot);
 
     std::vector<tween_detail::Hot> _hot;
-    std::vector<tween_detail::Inline> _inline;     // by slot
-    std::vector<tween_detail::TargetLink> _links;  // by slot
-    tween_detail::TargetIndex _byTarget;           // target -> a slot on its ring
+    std::vector<tween_detail::DrivenStep> _inline;  // by slot
+    std::vector<tween_detail::TargetLink> _links;   // by slot
+    tween_detail::TargetIndex _byTarget;            // target -> a slot on its ring
     // Slots (and generations) to kill by target, taken before the first kill; nested kills from
     // callbacks add theirs above and take them off again.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> _killing;
