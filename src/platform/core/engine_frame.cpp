@@ -111,6 +111,10 @@ void Engine::RunStarts() {
 // a hook that throws is reported like any guarded call and the run resumes with the next one. A
 // hook thus costs its virtual call and two checks; one left at its default takes itself off the
 // list (DropDefaultHook), and one that destroys or switches off components empties their entries.
+namespace {
+constexpr std::size_t kHookAhead = 8;
+}  // namespace
+
 void Engine::RunHooks(HookKind kind) {
     const auto run = [this, kind](const char* what, auto call) {
         HookList& list = _hooks[kind];
@@ -121,6 +125,9 @@ void Engine::RunHooks(HookKind kind) {
         for (std::size_t i = 0; i < n; ++i) {
             try {
                 for (; i < n; ++i) {
+                    // Components lie apart on the heap, among their objects: the one some entries
+                    // ahead is fetched while this one runs (its table pointer and flags).
+                    if (i + kHookAhead < n) __builtin_prefetch(list.items[i + kHookAhead]);
                     Component* c = list.items[i];
                     if (!c || !c->_started) continue;
                     subject.Retarget(c);
