@@ -118,6 +118,8 @@ void Broadphase::BuildGrid() {
     }
     for (std::size_t cell = cells; cell > 0; --cell) _starts[cell] = _starts[cell - 1];
     _starts[0] = 0;
+    _entryBoxes.resize(_entries.size());
+    for (std::size_t k = 0; k < _entries.size(); ++k) _entryBoxes[k] = _boxes[_entries[k]];
 }
 
 void Broadphase::PlaceGrid() {

@@ -106,6 +106,7 @@ private:
     Vector3 _origin;
     int _dims[3] = {1, 1, 1};
     std::vector<std::uint32_t> _entries;  // static boxes by cell, in cell order
+    std::vector<Aabb> _entryBoxes;        // the box of each entry: a cell's boxes lie side by side
     std::vector<std::uint32_t> _starts;   // per cell, its first entry; one more at the end
     std::vector<std::uint32_t> _statics;  // every usable static box
     std::vector<std::uint32_t> _large;    // static boxes kept out of the grid
@@ -128,9 +129,10 @@ void Broadphase::Look(std::uint32_t a, Wanted& wanted, F& f) const {
             for (int z = c.z0; z <= c.z1; ++z) {
                 const std::size_t cell = row + static_cast<std::size_t>(z);
                 for (std::size_t k = _starts[cell], e = _starts[cell + 1]; k < e; ++k) {
+                    const Aabb& boxB = _entryBoxes[k];
+                    if (!boxA.Intersects(boxB)) continue;
                     const std::uint32_t b = _entries[k];
-                    const Aabb& boxB = _boxes[b];
-                    if (!boxA.Intersects(boxB) || !wanted(a, b)) continue;
+                    if (!wanted(a, b)) continue;
                     // A pair sharing several cells is reported by the cell holding the low corner
                     // of the boxes' intersection.
                     if (CellOf(Vector3::Max(boxA.lo, boxB.lo)) != cell) continue;

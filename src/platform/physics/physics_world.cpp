@@ -12,20 +12,6 @@
 
 namespace engine {
 
-struct PhysicsWorld::Proxy {
-    Collider* collider;
-    std::uint64_t registration;
-    WorldShape shape;
-};
-
-// What decides whether two colliders may report, kept small: the pair loops read it for
-// every pair of neighbours.
-struct PhysicsWorld::Filter {
-    const void* body;  // the Rigidbody or character controller the collider moves with; null: static
-    const GameObject* object;
-    bool trigger;
-};
-
 namespace {
 
 // Contact distance at which a character controller counts as touching a surface, metres.
@@ -73,7 +59,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
 PhysicsWorld::~PhysicsWorld() {
     // Objects go before services at shutdown, so nothing should still be registered; if
     // something is, it must not point back at a world that is gone.
-    for (Collider* c : _colliders) {
+    for (const Member& m : _colliders) {
+        Collider* c = m.collider;
         c->_registration = 0;
         c->_body = nullptr;
         c->_firstContact = Collider::kNoContact;
@@ -90,19 +77,22 @@ void PhysicsWorld::Register(Collider& c) {
     if (c._registration != 0) return;
     c._registration = _nextRegistration++;
     c._slot = _colliders.size();
-    _colliders.push_back(&c);
+    _colliders.push_back({&c, &c.transform(), c._registration});
+    _filters.push_back({});
     SetBody(c, c.FindRigidbody());
+    RefreshFilter(c);
     c._listenersStale = true;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
     if (c._registration == 0) return;
     const std::uint64_t id = c._registration;
-    assert(c._slot < _colliders.size() && _colliders[c._slot] == &c && "collider registry out of step");
-    Collider* last = _colliders.back();
-    _colliders[c._slot] = last;
-    last->_slot = c._slot;
+    assert(c._slot < _colliders.size() && _colliders[c._slot].collider == &c && "collider registry out of step");
+    _colliders[c._slot] = _colliders.back();
+    _filters[c._slot] = _filters.back();
+    _colliders[c._slot].collider->_slot = c._slot;
     _colliders.pop_back();
+    _filters.pop_back();
     c._registration = 0;
     const std::size_t first = _notices.size();
     EndContacts(c, id);
@@ -124,7 +114,13 @@ void PhysicsWorld::SetBody(Collider& c, Rigidbody* body) {
         c._bodySlot = body->_colliders.size();
         body->_colliders.push_back(&c);
     }
+    if (c._registration != 0) RefreshFilter(c);
     c._listenersStale = true;
+}
+
+void PhysicsWorld::RefreshFilter(const Collider& c) {
+    const void* body = c._movesItself ? static_cast<const void*>(&c) : c._body;
+    _filters[c._slot] = {body, &c.gameObject(), c.isTrigger};
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {
@@ -166,6 +162,7 @@ void PhysicsWorld::Detach(Rigidbody& body) {
             const std::uint64_t id = c._registration;
             // A new registration also stops the events of this pass that are still to be told.
             c._registration = _nextRegistration++;
+            _colliders[c._slot].registration = c._registration;
             EndContacts(c, id);
         }
         SetBody(c, above);
@@ -246,7 +243,8 @@ void PhysicsWorld::Integrate(float dt) {
 void PhysicsWorld::Depenetrate() {
     _solids.clear();
     _pushed.clear();
-    for (Collider* c : _colliders) {
+    for (const Member& m : _colliders) {
+        Collider* c = m.collider;
         if (c->isTrigger || c->_movesItself) continue;
         if (Rigidbody* body = c->attachedRigidbody()) {
             if (!body->isKinematic && body->_registered) _pushed.push_back({c, body});
@@ -292,7 +290,8 @@ PhysicsWorld::CharacterMove PhysicsWorld::MoveCharacter(CharacterController& con
     reach.extents += Vector3::one() * (start.radius + kContactOffset);
     _solids.clear();
     const Transform& own = controller.transform();
-    for (Collider* c : _colliders) {
+    for (const Member& m : _colliders) {
+        Collider* c = m.collider;
         if (c->isTrigger || c == &controller || c->transform().IsChildOf(own)) continue;
         const WorldShape shape = c->worldShape();
         const Bounds b = shape.bounds();
@@ -351,26 +350,26 @@ void PhysicsWorld::ContactPass() {
 }
 
 void PhysicsWorld::FindPairs() {
-    _proxies.clear();
-    _filters.clear();
     detail::Broadphase& broadphase = *_broadphase;
     broadphase.Clear();
-    // Colliders and their transforms lie all over the heap: each is asked for from memory a few
-    // colliders ahead of its turn (the transform once the collider has arrived).
-    constexpr std::size_t kColliderAhead = 8, kTransformAhead = 4;
+    // Colliders and their transforms lie all over the heap: both are asked for from memory a few
+    // colliders ahead of their turn, through pointers kept here, so that no read waits on another.
+    constexpr std::size_t kAhead = 12;
     const std::size_t count = _colliders.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + kColliderAhead < count) Prefetch(_colliders[i + kColliderAhead], sizeof(BoxCollider));
-        if (i + kTransformAhead < count) Prefetch(&_colliders[i + kTransformAhead]->transform(), sizeof(Transform));
-        Collider* c = _colliders[i];
+        if (i + kAhead < count) {
+            const Member& ahead = _colliders[i + kAhead];
+            Prefetch(ahead.collider, sizeof(BoxCollider));
+            Prefetch(ahead.transform, sizeof(Transform));
+        }
+        Collider* c = _colliders[i].collider;
         // Refreshed here rather than at the first event, so that a scene that has settled finds
         // every list ready.
         if (c->_listenersStale) ListenersOf(*c);
-        const Proxy& p = _proxies.emplace_back(Proxy{c, c->_registration, c->worldShape()});
-        const void* body = c->_movesItself ? static_cast<const void*>(c) : c->_body;
-        _filters.push_back({body, &c->gameObject(), c->isTrigger});
+        Filter& filter = _filters[i];
+        filter.trigger = c->isTrigger;
         // Two static colliders never report, so the broadphase keeps those apart.
-        broadphase.Add(ToAabb(p.shape.bounds()), body == nullptr, p.registration);
+        broadphase.Add(ToAabb(c->bounds()), filter.body == nullptr, _colliders[i].registration);
     }
     broadphase.Build();
     auto wanted = [this](std::uint32_t i, std::uint32_t j) {
@@ -379,11 +378,27 @@ void PhysicsWorld::FindPairs() {
         // A trigger on one side, a body on one side, two different bodies, two objects.
         return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body && a.object != b.object;
     };
+    // Shapes are made only for the colliders that meet a candidate, once each.
+    if (++_pass == 0) {
+        std::fill(_shapePass.begin(), _shapePass.end(), 0);
+        _pass = 1;
+    }
+    if (_shapes.size() < count) {
+        _shapes.resize(count);
+        _shapePass.resize(count, 0);
+    }
+    auto shape = [this](std::uint32_t i) -> const WorldShape& {
+        if (_shapePass[i] != _pass) {
+            _shapes[i] = _colliders[i].collider->worldShape();
+            _shapePass[i] = _pass;
+        }
+        return _shapes[i];
+    };
     _found.clear();
-    auto collect = [this](std::uint32_t i, std::uint32_t j) {
-        const Proxy& a = _proxies[i];
-        const Proxy& b = _proxies[j];
-        if (!Overlaps(a.shape, b.shape)) return;
+    auto collect = [this, &shape](std::uint32_t i, std::uint32_t j) {
+        if (!Overlaps(shape(i), shape(j))) return;
+        const Member& a = _colliders[i];
+        const Member& b = _colliders[j];
         if (a.registration < b.registration)
             _found.push_back({a.registration, b.registration, a.collider, b.collider});
         else

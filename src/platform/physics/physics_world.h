@@ -68,8 +68,21 @@ private:
     friend class Rigidbody;
     friend class CharacterController;
 
-    struct Proxy;
-    struct Filter;
+    // Per registered collider, in the order of _colliders: what the contact pass reads of it
+    // without going through the collider.
+    struct Member {
+        Collider* collider;
+        const Transform* transform;  // the collider's own, for reading ahead
+        std::uint64_t registration;
+    };
+    // What decides whether two colliders may report, kept small: the pair loops read it for
+    // every pair of neighbours. The body and the object follow SetBody; `trigger` is read at
+    // each pass.
+    struct Filter {
+        const void* body;  // the Rigidbody or character controller the collider moves with; null: static
+        const GameObject* object;
+        bool trigger;
+    };
     struct Pair {
         std::uint64_t lo, hi;  // registrations, lo < hi
         Collider* a;           // registered as lo
@@ -106,6 +119,7 @@ private:
     void Detach(Rigidbody& body);
     // Moves the collider into the list of `body` (null: static).
     void SetBody(Collider& c, Rigidbody* body);
+    void RefreshFilter(const Collider& c);
     // Ends every contact of `c`, which was registered as `registration`, without an exit; the
     // notices wait in _notices for TellEnded.
     void EndContacts(Collider& c, std::uint64_t registration);
@@ -139,7 +153,8 @@ private:
 
     Engine& _engine;
     std::uint64_t _nextRegistration = 1;
-    std::vector<Collider*> _colliders;
+    std::vector<Member> _colliders;
+    std::vector<Filter> _filters;  // by place in _colliders
     std::vector<Rigidbody*> _bodies;
 
     // Sorted. Every pointer is registered under the pair's registrations, except in the pairs
@@ -149,8 +164,11 @@ private:
     std::size_t _endedSincePass = 0;  // pairs in _pairs that have ended since
     std::vector<Pair> _found;
     std::vector<unsigned char> _known;  // per found pair: it was in _pairs
-    std::vector<Proxy> _proxies;
-    std::vector<Filter> _filters;
+    // Scratch of FindPairs: the shapes of the colliders met in a candidate pair, each made once
+    // a pass (valid where _shapePass holds the pass's number).
+    std::vector<WorldShape> _shapes;
+    std::vector<std::uint32_t> _shapePass;
+    std::uint32_t _pass = 0;
     struct Solid {
         WorldShape shape;
         Bounds bounds;
