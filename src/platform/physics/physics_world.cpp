@@ -466,7 +466,7 @@ void PhysicsWorld::Dispatch() {
             const Pair& p = _pairs[i++];
             if (ended(p)) continue;
             Unlink(*p.a, *p.b);
-            _events.push_back({EventKind::Exit, Handle<Collider>(p.a), Handle<Collider>(p.b), p.lo, p.hi});
+            _events.push_back({EventKind::Exit, p.a, p.b, p.lo, p.hi});
         }
     }
     for (const EventKind kind : {EventKind::Enter, EventKind::Stay})
@@ -474,7 +474,7 @@ void PhysicsWorld::Dispatch() {
             if ((_known[k] != 0) != (kind == EventKind::Stay)) continue;
             const Pair& p = _found[k];
             if (kind == EventKind::Enter) Link(*p.a, *p.b);
-            _events.push_back({kind, Handle<Collider>(p.a), Handle<Collider>(p.b), p.lo, p.hi});
+            _events.push_back({kind, p.a, p.b, p.lo, p.hi});
         }
     _pairs.swap(_found);
     _ended.clear();
@@ -484,11 +484,11 @@ void PhysicsWorld::Dispatch() {
     // colliders are still in the world under the registration the event saw.
     _dispatching = true;
     for (const Event& e : _events) {
-        if (Current(e.a, e.registrationA) && Current(e.b, e.registrationB)) Tell(e, true);
-        if (Current(e.a, e.registrationA) && Current(e.b, e.registrationB)) Tell(e, false);
+        if (Current(e.registrationA) && Current(e.registrationB)) Tell(e, true);
+        if (Current(e.registrationA) && Current(e.registrationB)) Tell(e, false);
     }
     _dispatching = false;
-    _events.clear();  // lets go of the handles
+    _events.clear();
     // Room for half as much again as this pass needed, so that the counts of a settled scene,
     // which wander a little from step to step, find their buffers grown.
     KeepRoom(_pairs);
@@ -498,9 +498,16 @@ void PhysicsWorld::Dispatch() {
     KeepRoom(_contactNodes);
 }
 
-bool PhysicsWorld::Current(const Handle<Collider>& h, std::uint64_t registration) const {
-    const Collider* c = h.get();
-    return c && c->_registration == registration;
+bool PhysicsWorld::Current(std::uint64_t registration) const {
+    // Ended here if anywhere: every registration that ends (the collider switched off, destroyed
+    // or moved off a body) is listed as it ends, and _ended was emptied as the dispatch began.
+    return _ended.empty() || std::find(_ended.begin(), _ended.end(), registration) == _ended.end();
+}
+
+bool PhysicsWorld::Listens(Collider& c, const Component* component) {
+    const auto& listeners = ListenersOf(c);
+    return std::any_of(listeners.begin(), listeners.end(),
+                       [component](const Collider::Listener& l) { return l.component == component; });
 }
 
 const std::vector<Collider::Listener>& PhysicsWorld::ListenersOf(Collider& c) {
@@ -521,17 +528,20 @@ const std::vector<Collider::Listener>& PhysicsWorld::ListenersOf(Collider& c) {
 
 void PhysicsWorld::Tell(const Event& e, bool sideA) {
     Collider& self = sideA ? *e.a : *e.b;
-    // A snapshot: callbacks may add and remove listeners.
+    // A snapshot: callbacks may add and remove listeners. While nothing has been destroyed since
+    // it was taken, every listener in it is alive; after that, those still on the collider's
+    // list are (its list is refreshed when a listener goes).
     const std::size_t first = _receivers.size();
-    for (const Collider::Listener& l : ListenersOf(self))
-        _receivers.push_back({Handle<Component>(l.component), l.listener});
+    for (const Collider::Listener& l : ListenersOf(self)) _receivers.push_back({l.component, l.listener});
+    const std::uint64_t destroyed = detail::s_destroyedObjects;
 
     for (std::size_t k = first; k < _receivers.size(); ++k) {
-        if (!Current(e.a, e.registrationA) || !Current(e.b, e.registrationB)) break;
-        Component* receiver = _receivers[k].component.get();
+        if (!Current(e.registrationA) || !Current(e.registrationB)) break;
+        Component* receiver = _receivers[k].component;
+        if (detail::s_destroyedObjects != destroyed && !Listens(self, receiver)) continue;
         // As in mainstream engines, a switched-off component on an active object still hears:
         // it may switch itself on in response.
-        if (!receiver || !receiver->gameObject().activeInHierarchy()) continue;
+        if (!receiver->gameObject().activeInHierarchy()) continue;
         TriggerListener* listener = _receivers[k].listener;
         Collider& other = sideA ? *e.b : *e.a;
         GuardedCall(HookName(static_cast<int>(e.kind)), receiver, [&] {
@@ -558,11 +568,9 @@ void PhysicsWorld::EndContacts(Collider& c, std::uint64_t registration) {
         Unlink(c, other);
         ++_endedSincePass;
         for (const Collider::Listener& l : ListenersOf(c))
-            _notices.push_back(
-                {{Handle<Component>(l.component), l.listener}, Handle<Collider>(other), Handle<Collider>(c)});
+            _notices.push_back({Handle<Component>(l.component), l.listener, Handle<Collider>(other), Handle<Collider>(c)});
         for (const Collider::Listener& l : ListenersOf(other))
-            _notices.push_back(
-                {{Handle<Component>(l.component), l.listener}, Handle<Collider>(c), Handle<Collider>(other)});
+            _notices.push_back({Handle<Component>(l.component), l.listener, Handle<Collider>(c), Handle<Collider>(other)});
     }
 }
 
@@ -571,12 +579,12 @@ void PhysicsWorld::TellEnded(std::size_t firstNotice) {
     // behind and tell them before this loop goes on.
     for (std::size_t k = firstNotice; k < _notices.size(); ++k) {
         const Notice n = _notices[k];
-        Component* receiver = n.receiver.component.get();
+        Component* receiver = n.receiver.get();
         Collider* other = n.other.get();
         Collider* own = n.own.get();
         if (!receiver || !other || !own || !receiver->gameObject().activeInHierarchy()) continue;
         GuardedCall("OnTriggerContactEnded", receiver,
-                    [&] { n.receiver.listener->OnTriggerContactEnded(*other, *own); });
+                    [&] { n.listener->OnTriggerContactEnded(*other, *own); });
     }
     _notices.resize(firstNotice);
 }

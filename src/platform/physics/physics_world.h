@@ -91,18 +91,21 @@ private:
         bool operator==(const Pair& o) const { return lo == o.lo && hi == o.hi; }
     };
     enum class EventKind : std::uint8_t { Enter, Stay, Exit };
+    // The colliders are valid while their registrations have not ended (Current): a collider
+    // leaves the world before it is destroyed.
     struct Event {
         EventKind kind;
-        Handle<Collider> a, b;
+        Collider *a, *b;
         std::uint64_t registrationA, registrationB;
     };
 
     struct Receiver {
-        Handle<Component> component;
+        Component* component;
         TriggerListener* listener;
     };
     struct Notice {  // of a contact that ended without an exit
-        Receiver receiver;
+        Handle<Component> receiver;
+        TriggerListener* listener;
         Handle<Collider> other, own;
     };
 
@@ -149,7 +152,10 @@ private:
         CollisionFlags flags = CollisionFlags::None;
     };
     CharacterMove MoveCharacter(CharacterController& controller, Vector3 motion);
-    bool Current(const Handle<Collider>& h, std::uint64_t registration) const;
+    // Whether the collider registered as `registration` at the start of the dispatch still is.
+    bool Current(std::uint64_t registration) const;
+    // Whether `component` is among the listeners of `c` now.
+    bool Listens(Collider& c, const Component* component);
 
     Engine& _engine;
     std::uint64_t _nextRegistration = 1;
@@ -160,6 +166,7 @@ private:
     // Sorted. Every pointer is registered under the pair's registrations, except in the pairs
     // of a registration listed in _ended, which have ended since the last pass.
     std::vector<Pair> _pairs;
+    // Registrations that have ended since the last pass (in the pass's callbacks too).
     std::vector<std::uint64_t> _ended;
     std::size_t _endedSincePass = 0;  // pairs in _pairs that have ended since
     std::vector<Pair> _found;
