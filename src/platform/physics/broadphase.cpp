@@ -167,12 +167,11 @@ void Broadphase::PlaceGrid() {
 }
 
 void Broadphase::Sweep(bool sameMovers) {
-    // A box that takes no part sorts last and meets nothing.
     constexpr float inf = std::numeric_limits<float>::infinity();
     auto span = [this](std::uint32_t i) {
-        return _kind[i] == kUnused ? Span{inf, -inf, i} : Span{_boxes[i].lo.x, _boxes[i].hi.x, i};
+        return _kind[i] == kUnused ? Span{{Vector3::one() * inf, Vector3::one() * -inf}, i} : Span{_boxes[i], i};
     };
-    auto byLo = [](const Span& a, const Span& b) { return a.lo < b.lo; };
+    auto byLo = [](const Span& a, const Span& b) { return a.box.lo.x < b.box.lo.x; };
     if (!sameMovers) {
         _spans.clear();
         for (std::uint32_t i = 0; i < _boxes.size(); ++i)
@@ -180,20 +179,44 @@ void Broadphase::Sweep(bool sameMovers) {
         std::sort(_spans.begin(), _spans.end(), byLo);
         return;
     }
-    for (Span& s : _spans) s = span(s.box);
+    for (Span& s : _spans) s = span(s.index);
     // Insertion sort: the order of the last build is nearly right. Boxes that jumped far (placed
     // anew) make it give way to a full sort.
     std::size_t budget = 8 * _spans.size() + 64;
     for (std::size_t i = 1; i < _spans.size(); ++i) {
         const Span s = _spans[i];
         std::size_t j = i;
-        for (; j > 0 && _spans[j - 1].lo > s.lo && budget > 0; --j, --budget) _spans[j] = _spans[j - 1];
+        for (; j > 0 && byLo(s, _spans[j - 1]) && budget > 0; --j, --budget) _spans[j] = _spans[j - 1];
         _spans[j] = s;
         if (budget == 0) {
             std::sort(_spans.begin(), _spans.end(), byLo);
             return;
         }
     }
+}
+
+void Broadphase::PrefetchStarts(const Aabb& b) const {
+    if (!(b.lo.x <= b.hi.x)) return;
+    const Cells c = CellsOf(b);
+    if (c.count() > kMaxCellsPerBox) return;
+    for (int x = c.x0; x <= c.x1; ++x)
+        for (int y = c.y0; y <= c.y1; ++y) __builtin_prefetch(&_starts[CellIndex(x, y, c.z0)]);
+}
+
+void Broadphase::PrefetchEntries(const Aabb& b) const {
+    if (!(b.lo.x <= b.hi.x)) return;
+    const Cells c = CellsOf(b);
+    if (c.count() > kMaxCellsPerBox) return;
+    for (int x = c.x0; x <= c.x1; ++x)
+        for (int y = c.y0; y <= c.y1; ++y) {
+            const std::size_t row = CellIndex(x, y, 0);
+            const std::uint32_t first = _starts[row + static_cast<std::size_t>(c.z0)];
+            const std::uint32_t end = _starts[row + static_cast<std::size_t>(c.z1) + 1];
+            // The boxes of a row of cells lie together; a few lines cover most rows.
+            const char* from = reinterpret_cast<const char*>(_entryBoxes.data() + first);
+            const char* to = reinterpret_cast<const char*>(_entryBoxes.data() + end);
+            for (int line = 0; line < 4 && from < to; ++line, from += 64) __builtin_prefetch(from);
+        }
 }
 
 }  // namespace engine::detail

@@ -53,9 +53,13 @@ public:
     std::size_t gridBuilds() const { return _gridBuilds; }
 
 private:
-    struct Span {  // a moving box along x, in sweep order
-        float lo, hi;
-        std::uint32_t box;
+    // A moving box in sweep order (by box.lo.x), with the box itself, so that the sweep reads
+    // nothing else. A box that takes no part is empty (lo infinite, hi minus infinite): it sorts
+    // last and meets nothing.
+    struct Span {
+        Aabb box;
+        std::uint32_t index;
+        bool empty() const { return !(box.lo.x <= box.hi.x); }
     };
     struct Built {  // what the grid was built from, per box
         Aabb box;
@@ -92,7 +96,11 @@ private:
     void Sweep(bool sameMovers);
     // f(a, b) for each static box b that meets moving box a.
     template <class Wanted, class F>
-    void Look(std::uint32_t a, Wanted& wanted, F& f) const;
+    void Look(const Span& a, Wanted& wanted, F& f) const;
+    // Ask for the grid data a box looks up ahead of its turn: the cells' starts, then (once
+    // those have arrived) their boxes.
+    void PrefetchStarts(const Aabb& b) const;
+    void PrefetchEntries(const Aabb& b) const;
 
     std::vector<Aabb> _boxes;
     std::vector<std::uint64_t> _ids;
@@ -115,8 +123,9 @@ private:
 };
 
 template <class Wanted, class F>
-void Broadphase::Look(std::uint32_t a, Wanted& wanted, F& f) const {
-    const Aabb& boxA = _boxes[a];
+void Broadphase::Look(const Span& span, Wanted& wanted, F& f) const {
+    const std::uint32_t a = span.index;
+    const Aabb& boxA = span.box;
     const Cells c = CellsOf(boxA);
     if (c.count() > kMaxCellsPerBox) {
         for (const std::uint32_t b : _statics)
@@ -146,21 +155,27 @@ void Broadphase::Look(std::uint32_t a, Wanted& wanted, F& f) const {
 
 template <class Wanted, class F>
 void Broadphase::ForEachPair(Wanted&& wanted, F&& f) const {
+    const std::size_t n = _spans.size();
     // Moving boxes against each other, along the sweep.
-    for (std::size_t i = 0; i < _spans.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const Span& s = _spans[i];
-        if (_kind[s.box] == kUnused) continue;
-        const Aabb& boxA = _boxes[s.box];
-        for (std::size_t j = i + 1; j < _spans.size() && _spans[j].lo <= s.hi; ++j) {
-            const std::uint32_t b = _spans[j].box;
-            if (_kind[b] == kUnused || !boxA.Intersects(_boxes[b]) || !wanted(s.box, b)) continue;
-            f(s.box, b);
+        if (s.empty()) break;
+        for (std::size_t j = i + 1; j < n && _spans[j].box.lo.x <= s.box.hi.x; ++j) {
+            const Span& t = _spans[j];
+            if (!s.box.Intersects(t.box) || !wanted(s.index, t.index)) continue;
+            f(s.index, t.index);
         }
     }
-    // Then each against the static boxes.
+    // Then each against the static boxes. Neighbours along the sweep look up unrelated cells, so
+    // the grid data of each is asked for a few boxes ahead.
     if (_statics.empty()) return;
-    for (const Span& s : _spans)
-        if (_kind[s.box] != kUnused) Look(s.box, wanted, f);
+    constexpr std::size_t kStartsAhead = 8, kEntriesAhead = 4;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kStartsAhead < n) PrefetchStarts(_spans[i + kStartsAhead].box);
+        if (i + kEntriesAhead < n) PrefetchEntries(_spans[i + kEntriesAhead].box);
+        if (_spans[i].empty()) break;
+        Look(_spans[i], wanted, f);
+    }
 }
 
 template <class Wanted, class F>

@@ -568,9 +568,11 @@ void PhysicsWorld::EndContacts(Collider& c, std::uint64_t registration) {
         Unlink(c, other);
         ++_endedSincePass;
         for (const Collider::Listener& l : ListenersOf(c))
-            _notices.push_back({Handle<Component>(l.component), l.listener, Handle<Collider>(other), Handle<Collider>(c)});
+            _notices.push_back(
+                {Handle<Component>(l.component), l.listener, Handle<Collider>(other), Handle<Collider>(c)});
         for (const Collider::Listener& l : ListenersOf(other))
-            _notices.push_back({Handle<Component>(l.component), l.listener, Handle<Collider>(c), Handle<Collider>(other)});
+            _notices.push_back(
+                {Handle<Component>(l.component), l.listener, Handle<Collider>(c), Handle<Collider>(other)});
     }
 }
 
@@ -583,8 +585,7 @@ void PhysicsWorld::TellEnded(std::size_t firstNotice) {
         Collider* other = n.other.get();
         Collider* own = n.own.get();
         if (!receiver || !other || !own || !receiver->gameObject().activeInHierarchy()) continue;
-        GuardedCall("OnTriggerContactEnded", receiver,
-                    [&] { n.listener->OnTriggerContactEnded(*other, *own); });
+        GuardedCall("OnTriggerContactEnded", receiver, [&] { n.listener->OnTriggerContactEnded(*other, *own); });
     }
     _notices.resize(firstNotice);
 }
