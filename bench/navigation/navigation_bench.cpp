@@ -1,7 +1,8 @@
 // Navigation costs: one frame step of 200 agents walking between random points on a level-sized
 // ground with obstacles, side by side with the raw Detour crowd doing the same (the same mesh, the
 // same number of agents with the same parameters, new random destinations on arrival), and the
-// mesh build for that ground. The frame counts its heap allocations once warm.
+// mesh build for that ground. The frame counts its heap allocations once warm. Both frame
+// benchmarks are timed alike, by the thread's CPU clock, so that the ratio holds on a shared core.
 
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
@@ -73,11 +74,15 @@ void BM_CrowdStep(benchmark::State& state) {
     auto e = MakeLevel(static_cast<int>(state.range(0)));
     e->Run(120, kFrame);  // past the build and the first path searches
     const long before = bench::Allocations();
-    for (auto _ : state) e->Step(kFrame);
+    for (auto _ : state) {
+        const double start = bench::ThreadSeconds();
+        e->Step(kFrame);
+        state.SetIterationTime(bench::ThreadSeconds() - start);
+    }
     bench::CountAllocationsPerFrame(state, before);
     state.SetLabel(std::to_string(state.range(0)) + " agents, one 1/60 s frame");
 }
-BENCHMARK(BM_CrowdStep)->Arg(kAgents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdStep)->Arg(kAgents)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The same level for Detour alone: the ground and the boxes that MakeLevel places.
 nav_detail::NavMeshBuildInput RawLevel() {
@@ -161,10 +166,14 @@ void BM_RawCrowdStep(benchmark::State& state) {
         crowd->update(kFrame, nullptr);
     };
     for (int i = 0; i < 120; ++i) frame();
-    for (auto _ : state) frame();
+    for (auto _ : state) {
+        const double start = bench::ThreadSeconds();
+        frame();
+        state.SetIterationTime(bench::ThreadSeconds() - start);
+    }
     state.SetLabel(std::to_string(walkers.size()) + " agents, one 1/60 s frame");
 }
-BENCHMARK(BM_RawCrowdStep)->Arg(kAgents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawCrowdStep)->Arg(kAgents)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_BuildMesh(benchmark::State& state) {
     auto e = MakeLevel(0);

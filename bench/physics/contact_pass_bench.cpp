@@ -3,7 +3,8 @@
 // floor) at 1,000 and 10,000 colliders, with the
 // all-pairs reference at the small size; and the broadphase alone on the same kind of scene
 // against a reference sort-and-sweep that keeps the previous step's order. Every run counts its
-// heap allocations per step once warm.
+// heap allocations per step once warm, and every run is timed alike, by the thread's CPU clock, so
+// that the ratios hold on a shared core.
 
 #include <benchmark/benchmark.h>
 
@@ -115,7 +116,9 @@ void TimeSteps(benchmark::State& state, int warmSteps, Step&& step) {
     long allocations = 0;
     for (auto _ : state) {
         const long before = bench::Allocations();
+        const double start = bench::ThreadSeconds();
         step();
+        state.SetIterationTime(bench::ThreadSeconds() - start);
         allocations += bench::Allocations() - before;
     }
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
@@ -134,8 +137,8 @@ void ContactPass(benchmark::State& state, bool allPairs) {
     state.counters["contacts"] = static_cast<double>(world.contactCount());
 }
 
-BENCHMARK_CAPTURE(ContactPass, moving, false)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(ContactPass, all_pairs, true)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ContactPass, moving, false)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ContactPass, all_pairs, true)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- The broadphase alone ----------------------------------------------------------------------
 
@@ -259,8 +262,8 @@ void Sweep(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(pairs);
 }
 
-BENCHMARK(Broadphase)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Sweep)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Broadphase)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(Sweep)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void Goals(const bench::Results& results) {
     const double small = results.Time("ContactPass/moving/1000"), large = results.Time("ContactPass/moving/10000");

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <vector>
 
@@ -114,6 +115,12 @@ long Allocations() {
     return s_allocations.load(std::memory_order_relaxed);
 }
 
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double Results::Time(const std::string& name) const {
     const auto it = nanoseconds.find(name);
     return it == nanoseconds.end() ? 0.0 : it->second;
@@ -160,7 +167,10 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool plain = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (!median && !plain) continue;
-            const std::string name = run.run_name.str();
+            // Without "/manual_time" or "/real_time": a run is named as it was registered.
+            benchmark::BenchmarkName key = run.run_name;
+            key.time_type.clear();
+            const std::string name = key.str();
             results.nanoseconds[name] = run.GetAdjustedRealTime() * Multiplier(run.time_unit);
             for (const auto& [key, counter] : run.counters) results.counters[name][key] = counter.value;
         }

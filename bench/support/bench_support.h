@@ -26,8 +26,14 @@ long Allocations();
 inline constexpr const char* kAllocationsPerFrame = "allocs_per_frame";
 void CountAllocationsPerFrame(benchmark::State& state, long before);
 
-// Real time per iteration in nanoseconds, and the counters, of each finished run, keyed by the
-// run's name without aggregate suffix ("BM_Ours/1000").
+// Seconds of CPU time the calling thread has used. A benchmark timed by it (UseManualTime, with
+// SetIterationTime of the difference around each iteration) does not count the time that other
+// programs sharing its core take, which its wall clock would, at random, on a loaded machine.
+double ThreadSeconds();
+
+// Real time (or the manual time of a run timed by hand) per iteration in nanoseconds, and the
+// counters, of each finished run, keyed by the run's name without aggregate or time suffix
+// ("BM_Ours/1000").
 struct Results {
     std::map<std::string, double> nanoseconds;
     std::map<std::string, std::map<std::string, double>> counters;
