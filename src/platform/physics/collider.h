@@ -59,11 +59,11 @@ private:
     // Kept by the physics world while registered, so that a step looks up no types: the body
     // (refreshed when bodies switch on or off and when parents change), the collider's place in
     // the body's list, and the listeners on the object and then on the body's object (refreshed
-    // at their next use once a listener is added or removed above the collider).
+    // at their next use once a listener is added or removed above the collider; the world keeps
+    // that mark beside its list of colliders, which a step reads anyway).
     Rigidbody* _body = nullptr;
     std::size_t _bodySlot = 0;
     std::vector<Listener> _listeners;
-    bool _listenersStale = true;
     std::uint32_t _firstContact = kNoContact;  // its list of reporting pairs in the physics world
     static constexpr std::uint32_t kNoContact = ~std::uint32_t{0};
 };

@@ -77,11 +77,10 @@ void PhysicsWorld::Register(Collider& c) {
     if (c._registration != 0) return;
     c._registration = _nextRegistration++;
     c._slot = _colliders.size();
-    _colliders.push_back({&c, &c.transform(), c._registration});
+    _colliders.push_back({&c, &c.transform(), c._registration, true});
     _filters.push_back({});
     SetBody(c, c.FindRigidbody());
     RefreshFilter(c);
-    c._listenersStale = true;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -114,8 +113,13 @@ void PhysicsWorld::SetBody(Collider& c, Rigidbody* body) {
         c._bodySlot = body->_colliders.size();
         body->_colliders.push_back(&c);
     }
-    if (c._registration != 0) RefreshFilter(c);
-    c._listenersStale = true;
+    if (c._registration == 0) return;
+    RefreshFilter(c);
+    MarkListenersStale(c);
+}
+
+void PhysicsWorld::MarkListenersStale(const Collider& c) {
+    if (c._registration != 0) _colliders[c._slot].listenersStale = true;
 }
 
 void PhysicsWorld::RefreshFilter(const Collider& c) {
@@ -174,7 +178,7 @@ void PhysicsWorld::OnComponentsChanged(GameObject& object, const Component& comp
     if (_colliders.empty() || !dynamic_cast<const TriggerListener*>(&component)) return;
     // The colliders whose listeners may include it: those on the object, and those below it
     // when the object carries their body.
-    ForEachColliderBelow(object, [](Collider& c) { c._listenersStale = true; });
+    ForEachColliderBelow(object, [this](Collider& c) { MarkListenersStale(c); });
 }
 
 void PhysicsWorld::OnParentChanged(GameObject& object) {
@@ -365,7 +369,7 @@ void PhysicsWorld::FindPairs() {
         Collider* c = _colliders[i].collider;
         // Refreshed here rather than at the first event, so that a scene that has settled finds
         // every list ready.
-        if (c->_listenersStale) ListenersOf(*c);
+        if (_colliders[i].listenersStale) ListenersOf(*c);
         Filter& filter = _filters[i];
         filter.trigger = c->isTrigger;
         // Two static colliders never report, so the broadphase keeps those apart.
@@ -511,7 +515,8 @@ bool PhysicsWorld::Listens(Collider& c, const Component* component) {
 }
 
 const std::vector<Collider::Listener>& PhysicsWorld::ListenersOf(Collider& c) {
-    if (!c._listenersStale) return c._listeners;
+    const bool registered = c._registration != 0;
+    if (registered && !_colliders[c._slot].listenersStale) return c._listeners;
     // The listeners on the collider's object, then those on the object of the body it belongs
     // to, when that is a parent.
     c._listeners.clear();
@@ -522,7 +527,7 @@ const std::vector<Collider::Listener>& PhysicsWorld::ListenersOf(Collider& c) {
     };
     gather(c.gameObject());
     if (!c._movesItself && c._body && &c._body->gameObject() != &c.gameObject()) gather(c._body->gameObject());
-    c._listenersStale = false;
+    if (registered) _colliders[c._slot].listenersStale = false;
     return c._listeners;
 }
 

@@ -74,6 +74,7 @@ private:
         Collider* collider;
         const Transform* transform;  // the collider's own, for reading ahead
         std::uint64_t registration;
+        bool listenersStale;  // the collider's list of listeners may have changed
     };
     // What decides whether two colliders may report, kept small: the pair loops read it for
     // every pair of neighbours. The body and the object follow SetBody; `trigger` is read at
@@ -127,7 +128,9 @@ private:
     // notices wait in _notices for TellEnded.
     void EndContacts(Collider& c, std::uint64_t registration);
     void TellEnded(std::size_t firstNotice);
-    // The listeners of `c`, refreshed first when they may have changed.
+    void MarkListenersStale(const Collider& c);
+    // The listeners of `c`, refreshed first when they may have changed (always, for a collider
+    // out of the world).
     const std::vector<Collider::Listener>& ListenersOf(Collider& c);
     // Calls f on every registered collider on `root` or below it.
     template <class F>
