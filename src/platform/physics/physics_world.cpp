@@ -358,8 +358,10 @@ void PhysicsWorld::FindPairs() {
     broadphase.Clear();
     // Colliders and their transforms lie all over the heap: both are asked for from memory a few
     // colliders ahead of their turn, through pointers kept here, so that no read waits on another.
+    // Each shape is made while its collider is at hand: the pairs read them in another order.
     constexpr std::size_t kAhead = 12;
     const std::size_t count = _colliders.size();
+    if (_shapes.size() < count) _shapes.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             const Member& ahead = _colliders[i + kAhead];
@@ -372,8 +374,9 @@ void PhysicsWorld::FindPairs() {
         if (_colliders[i].listenersStale) ListenersOf(*c);
         Filter& filter = _filters[i];
         filter.trigger = c->isTrigger;
+        _shapes[i] = c->worldShape();
         // Two static colliders never report, so the broadphase keeps those apart.
-        broadphase.Add(ToAabb(c->bounds()), filter.body == nullptr, _colliders[i].registration);
+        broadphase.Add(ToAabb(_shapes[i].bounds()), filter.body == nullptr, _colliders[i].registration);
     }
     broadphase.Build();
     auto wanted = [this](std::uint32_t i, std::uint32_t j) {
@@ -382,25 +385,9 @@ void PhysicsWorld::FindPairs() {
         // A trigger on one side, a body on one side, two different bodies, two objects.
         return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body && a.object != b.object;
     };
-    // Shapes are made only for the colliders that meet a candidate, once each.
-    if (++_pass == 0) {
-        std::fill(_shapePass.begin(), _shapePass.end(), 0);
-        _pass = 1;
-    }
-    if (_shapes.size() < count) {
-        _shapes.resize(count);
-        _shapePass.resize(count, 0);
-    }
-    auto shape = [this](std::uint32_t i) -> const WorldShape& {
-        if (_shapePass[i] != _pass) {
-            _shapes[i] = _colliders[i].collider->worldShape();
-            _shapePass[i] = _pass;
-        }
-        return _shapes[i];
-    };
     _found.clear();
-    auto collect = [this, &shape](std::uint32_t i, std::uint32_t j) {
-        if (!Overlaps(shape(i), shape(j))) return;
+    auto collect = [this](std::uint32_t i, std::uint32_t j) {
+        if (!Overlaps(_shapes[i], _shapes[j])) return;
         const Member& a = _colliders[i];
         const Member& b = _colliders[j];
         if (a.registration < b.registration)

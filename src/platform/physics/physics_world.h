@@ -174,11 +174,7 @@ private:
     std::size_t _endedSincePass = 0;  // pairs in _pairs that have ended since
     std::vector<Pair> _found;
     std::vector<unsigned char> _known;  // per found pair: it was in _pairs
-    // Scratch of FindPairs: the shapes of the colliders met in a candidate pair, each made once
-    // a pass (valid where _shapePass holds the pass's number).
-    std::vector<WorldShape> _shapes;
-    std::vector<std::uint32_t> _shapePass;
-    std::uint32_t _pass = 0;
+    std::vector<WorldShape> _shapes;    // scratch of FindPairs, by place in _colliders
     struct Solid {
         WorldShape shape;
         Bounds bounds;
