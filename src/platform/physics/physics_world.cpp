@@ -1,6 +1,8 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <string>
@@ -399,7 +401,25 @@ void PhysicsWorld::FindPairs() {
         broadphase.ForEachPairBruteForce(wanted, collect);
     else
         broadphase.ForEachPair(wanted, collect);
-    std::sort(_found.begin(), _found.end());
+    SortFound();
+}
+
+void PhysicsWorld::SortFound() {
+    // By hi, then (stably) by lo, a byte at a time over the bytes that registrations use: linear
+    // in the pairs, where a comparison sort costs more per pair the more pairs there are.
+    const int bytes = (std::bit_width(_nextRegistration) + 7) / 8;
+    _sortScratch.resize(_found.size());
+    for (const bool byLo : {false, true})
+        for (int byte = 0; byte < bytes; ++byte) {
+            const int shift = 8 * byte;
+            auto digit = [byLo, shift](const Pair& p) { return ((byLo ? p.lo : p.hi) >> shift) & 0xff; };
+            std::array<std::uint32_t, 257> starts{};
+            for (const Pair& p : _found) ++starts[digit(p) + 1];
+            for (std::size_t d = 1; d < starts.size(); ++d) starts[d] += starts[d - 1];
+            for (const Pair& p : _found) _sortScratch[starts[digit(p)]++] = p;
+            _found.swap(_sortScratch);
+        }
+    assert(std::is_sorted(_found.begin(), _found.end()) && "pairs out of order");
 }
 
 void PhysicsWorld::Link(Collider& a, Collider& b) {
@@ -484,6 +504,7 @@ void PhysicsWorld::Dispatch() {
     // which wander a little from step to step, find their buffers grown.
     KeepRoom(_pairs);
     KeepRoom(_found, _pairs.size());
+    KeepRoom(_sortScratch, _pairs.size());
     KeepRoom(_known, _pairs.size());
     KeepRoom(_events, _pairs.size() * 2);
     KeepRoom(_contactNodes);

@@ -148,6 +148,8 @@ private:
     void Integrate(float deltaTime);
     void Depenetrate();
     void FindPairs();
+    // Sorts _found by registrations.
+    void SortFound();
     void Dispatch();
     void Tell(const Event& e, bool sideA);  // the listeners of side a (or b) hear about the other side
     struct CharacterMove {
@@ -173,6 +175,7 @@ private:
     std::vector<std::uint64_t> _ended;
     std::size_t _endedSincePass = 0;  // pairs in _pairs that have ended since
     std::vector<Pair> _found;
+    std::vector<Pair> _sortScratch;
     std::vector<unsigned char> _known;  // per found pair: it was in _pairs
     std::vector<WorldShape> _shapes;    // scratch of FindPairs, by place in _colliders
     struct Solid {
