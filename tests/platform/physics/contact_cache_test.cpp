@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "physics_fixture.h"
 
@@ -212,6 +213,69 @@ TEST_F(ContactCacheTest, ContactsThatEndWithoutAnExitAreNoticedOnBothSides) {
         Step();
         for (const auto& line : TakeLines()) EXPECT_EQ(line.find("Exit"), std::string::npos) << line;
     }
+}
+
+// The world keeps what it reads of each collider on every step (its body, whether it is a trigger)
+// beside its list of colliders; a collider that leaves hands its place to the last one, which
+// takes along its own kind, and a kind changed in place counts from the next step.
+TEST_F(ContactCacheTest, WhatTheWorldKeepsOfAColliderFollowsItWhenItsPlaceOrKindChanges) {
+    struct Case {
+        const char* name;
+        // Builds the scene, colliders in the order they register; returns the change to make.
+        std::function<std::function<void()>()> build;
+        Strings heard;  // at the step after the change
+    };
+    const Case cases[] = {
+        {"a body's collider that leaves hands its place to a static wall",
+         [this] {
+             auto& far = Body("Far", {20, 0, 0});
+             Zone("Zone", {0, 0, 0});
+             Engine().CreateObject("Wall").AddComponent<BoxCollider>();  // solid, static, inside the zone
+             return [&far] { far.GetComponent<SphereCollider>()->SetEnabled(false); };
+         },
+         {}},
+        {"a static zone that leaves hands its place to a body",
+         [this] {
+             auto& far = Zone("Far", {20, 0, 0});
+             Zone("Zone", {0, 0, 0});
+             Body("Body", {0, 0, 0});
+             return [&far] { far.GetComponent<BoxCollider>()->SetEnabled(false); };
+         },
+         {"Zone.Stay(Body)", "Body.Stay(Zone)"}},
+        {"a zone that stops being a trigger",
+         [this] {
+             auto& zone = Zone("Zone", {0, 0, 0});
+             Body("Body", {0, 0, 0});
+             return [&zone] { zone.GetComponent<BoxCollider>()->isTrigger = false; };
+         },
+         {"Zone.Exit(Body)", "Body.Exit(Zone)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RestartEngine();
+        journal.Clear();
+        const std::function<void()> change = c.build();
+        Step();
+        TakeLines();
+        change();
+        Step();
+        EXPECT_EQ(TakeLines(), c.heard);
+    }
+}
+
+// The listeners of one collider are told from a snapshot; one that another destroys at once is
+// told nothing more, in that event or later.
+TEST_F(ContactCacheTest, AListenerDestroyedAtOnceByAnotherOfTheSameZoneHearsNothingMore) {
+    auto& zone = Zone("Zone", {0, 0, 0});
+    auto* second = &zone.AddComponent<Probe>(&journal);
+    Body("Body", {0, 0, 0});
+    zone.GetComponent<Probe>()->react = [&](const std::string&, Collider&) {
+        if (second) Engine().DestroyImmediate(*std::exchange(second, nullptr));
+    };
+    Step();
+    EXPECT_EQ(TakeLines(), (Strings{"Zone.Enter(Body)", "Body.Enter(Zone)"}));
+    Step();
+    EXPECT_EQ(TakeLines(), (Strings{"Zone.Stay(Body)", "Body.Stay(Zone)"}));
 }
 
 }  // namespace
