@@ -23,9 +23,17 @@ void Broadphase::Clear() {
     _boxes.clear();
     _ids.clear();
     _static.clear();
+    _sameOwners = _sameStatics = true;
 }
 
 void Broadphase::Add(const Aabb& box, bool isStatic, std::uint64_t id) {
+    // Compared with what the grid was built from while the box is at hand: a static box that
+    // changed makes the grid stale, a change of owner or of kind the sweep order too.
+    const std::size_t i = _boxes.size();
+    if (i >= _built.size() || _built[i].id != id || _built[i].isStatic != isStatic)
+        _sameOwners = false;
+    else if (isStatic && !Same(_built[i].box, box))
+        _sameStatics = false;
     _boxes.push_back(box);
     _ids.push_back(id);
     _static.push_back(isStatic ? 1 : 0);
@@ -33,16 +41,7 @@ void Broadphase::Add(const Aabb& box, bool isStatic, std::uint64_t id) {
 
 void Broadphase::Build() {
     const std::size_t n = _boxes.size();
-    // What changed since the last build: a static box (the grid is stale), or which boxes move
-    // (the sweep order is stale).
-    bool sameStatics = n == _built.size(), sameMovers = sameStatics;
-    for (std::size_t i = 0; i < n && sameMovers; ++i) {
-        const Built& b = _built[i];
-        if (b.id != _ids[i] || b.isStatic != (_static[i] != 0))
-            sameStatics = sameMovers = false;
-        else if (b.isStatic && !Same(b.box, _boxes[i]))
-            sameStatics = false;
-    }
+    const bool sameMovers = _sameOwners && n == _built.size(), sameStatics = sameMovers && _sameStatics;
     _kind.resize(n);
     for (std::size_t i = 0; i < n; ++i)
         if (!_static[i]) _kind[i] = Finite(_boxes[i]) ? kGrid : kUnused;

@@ -108,6 +108,7 @@ private:
     std::vector<unsigned char> _kind;  // per box
 
     std::vector<Built> _built;
+    bool _sameOwners = false, _sameStatics = false;  // since the last grid build, so far in this filling
     std::size_t _gridBuilds = 0;
     float _cell = 1;
     float _inverseCell = 1;
