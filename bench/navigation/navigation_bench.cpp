@@ -1,8 +1,10 @@
 // Navigation costs: one frame step of 200 agents walking between random points on a level-sized
 // ground with obstacles, side by side with the raw Detour crowd doing the same (the same mesh, the
 // same number of agents with the same parameters, new random destinations on arrival), and the
-// mesh build for that ground. The frame counts its heap allocations once warm. Both frame
-// benchmarks are timed alike, by the thread's CPU clock, so that the ratio holds on a shared core.
+// mesh build for that ground. The frame counts its heap allocations once warm. The two frame
+// benchmarks stay like for like (the raw crowd gets every agent the game's would, with avoidance
+// on throughout) and are timed alike, by the thread's CPU clock, so that the ratio holds on a
+// shared core.
 
 #include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>

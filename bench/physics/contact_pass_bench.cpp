@@ -194,7 +194,8 @@ struct Boxes {
 };
 
 // The reference: every box sorted along x in the previous step's order (an insertion sort), then
-// one sweep that tests each box against those that start before it ends.
+// one sweep that tests each box against those that start before it ends. Like for like with the
+// broadphase: the same boxes, the same filter, the same pairs, timed alike.
 class SortAndSweep {
 public:
     explicit SortAndSweep(const std::vector<detail::Aabb>& boxes) {
