@@ -169,9 +169,14 @@ public:
             if (!median && !plain) continue;
             // Without "/manual_time" or "/real_time": a run is named as it was registered.
             benchmark::BenchmarkName key = run.run_name;
+            const bool manual = key.time_type == "manual_time";
             key.time_type.clear();
             const std::string name = key.str();
-            results.nanoseconds[name] = run.GetAdjustedRealTime() * Multiplier(run.time_unit);
+            // The ratios compare CPU time (or the time a benchmark measured itself, by the thread's
+            // CPU clock): on a core shared with other programs, wall time counts their time slices
+            // on whichever side of a ratio they happened to fall.
+            const double time = manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+            results.nanoseconds[name] = time * Multiplier(run.time_unit);
             for (const auto& [key, counter] : run.counters) results.counters[name][key] = counter.value;
         }
     }
