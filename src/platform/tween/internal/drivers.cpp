@@ -117,42 +117,26 @@ template <int Axis>
     return {Axis == 0 ? sine : 0.0f, Axis == 1 ? sine : 0.0f, Axis == 2 ? sine : 0.0f, std::cos(half)};
 }
 Quaternion Rest(const InlineValues& v) { return {v.a[0], v.a[1], v.a[2], v.a[3]}; }
-// A turn about one axis from no rotation about the other two.
-template <int Axis>
+// A turn about one axis from no rotation about the other two: the turn alone, or with the rest of
+// the rotation before it (RestAt::First: turn * rest) or after it (RestAt::Last: rest * turn).
+enum class RestAt { None, First, Last };
+template <int Axis, bool World, RestAt At>
 void WriteTurn(Object& t, const InlineValues& v, float e) {
-    Of(t).SetRotation(Turn<Axis>(v, e));
+    Quaternion q = Turn<Axis>(v, e);
+    if constexpr (At == RestAt::First) q = q * Rest(v);
+    if constexpr (At == RestAt::Last) q = Rest(v) * q;
+    if constexpr (World)
+        Of(t).SetRotation(q);
+    else
+        Of(t).SetLocalRotation(q);
 }
-template <int Axis>
-void WriteLocalTurn(Object& t, const InlineValues& v, float e) {
-    Of(t).SetLocalRotation(Turn<Axis>(v, e));
-}
-template <int Axis>
-void WriteTurnFirst(Object& t, const InlineValues& v, float e) {
-    Of(t).SetRotation(Turn<Axis>(v, e) * Rest(v));
-}
-template <int Axis>
-void WriteTurnLast(Object& t, const InlineValues& v, float e) {
-    Of(t).SetRotation(Rest(v) * Turn<Axis>(v, e));
-}
-template <int Axis>
-void WriteLocalTurnFirst(Object& t, const InlineValues& v, float e) {
-    Of(t).SetLocalRotation(Turn<Axis>(v, e) * Rest(v));
-}
-template <int Axis>
-void WriteLocalTurnLast(Object& t, const InlineValues& v, float e) {
-    Of(t).SetLocalRotation(Rest(v) * Turn<Axis>(v, e));
-}
-constexpr InlineWrite kTurn[3] = {kInlineWrite<WriteTurn<0>>, kInlineWrite<WriteTurn<1>>, kInlineWrite<WriteTurn<2>>};
-constexpr InlineWrite kLocalTurn[3] = {kInlineWrite<WriteLocalTurn<0>>, kInlineWrite<WriteLocalTurn<1>>,
-                                       kInlineWrite<WriteLocalTurn<2>>};
-constexpr InlineWrite kTurnFirst[3] = {kInlineWrite<WriteTurnFirst<0>>, kInlineWrite<WriteTurnFirst<1>>,
-                                       kInlineWrite<WriteTurnFirst<2>>};
-constexpr InlineWrite kTurnLast[3] = {kInlineWrite<WriteTurnLast<0>>, kInlineWrite<WriteTurnLast<1>>,
-                                      kInlineWrite<WriteTurnLast<2>>};
-constexpr InlineWrite kLocalTurnFirst[3] = {kInlineWrite<WriteLocalTurnFirst<0>>, kInlineWrite<WriteLocalTurnFirst<1>>,
-                                            kInlineWrite<WriteLocalTurnFirst<2>>};
-constexpr InlineWrite kLocalTurnLast[3] = {kInlineWrite<WriteLocalTurnLast<0>>, kInlineWrite<WriteLocalTurnLast<1>>,
-                                           kInlineWrite<WriteLocalTurnLast<2>>};
+template <bool World, RestAt At>
+constexpr InlineWrite kTurn[3] = {kInlineWrite<WriteTurn<0, World, At>>, kInlineWrite<WriteTurn<1, World, At>>,
+                                  kInlineWrite<WriteTurn<2, World, At>>};
+// By local or world, then by RestAt.
+constexpr const InlineWrite* kTurns[2][3] = {
+    {kTurn<false, RestAt::None>, kTurn<false, RestAt::First>, kTurn<false, RestAt::Last>},
+    {kTurn<true, RestAt::None>, kTurn<true, RestAt::First>, kTurn<true, RestAt::Last>}};
 
 void WriteRotation(Object& t, const InlineValues& v, float e) { Of(t).SetRotation(Slerped(v, e)); }
 void WriteLocalRotation(Object& t, const InlineValues& v, float e) { Of(t).SetLocalRotation(Slerped(v, e)); }
@@ -251,9 +235,8 @@ InlineForm TransformDriver::Inline() const {
         if (turning >= 0) {
             // Turning the identity changes nothing, not even by rounding.
             const bool alone = rest == Quaternion::identity();
-            form.with = (alone   ? (world ? kTurn : kLocalTurn)
-                         : world ? (first ? kTurnFirst : kTurnLast)
-                                 : (first ? kLocalTurnFirst : kLocalTurnLast))[turning];
+            const RestAt at = alone ? RestAt::None : first ? RestAt::First : RestAt::Last;
+            form.with = kTurns[world ? 1 : 0][static_cast<int>(at)][turning];
             Put(form.values.a, rest);
             form.values.b[0] = _start[turning];
             form.values.b[1] = _change[turning];
