@@ -2,6 +2,7 @@
 // are otherwise made of the engine's kinds (see LoadScene.json, level-1.json).
 
 #include "levels/game_kinds.h"
+#include "levels/level_pools.h"
 #include "managers/game/game_manager.h"
 #include "platform/level/kinds.h"
 
@@ -10,6 +11,7 @@ namespace Levels {
 void RegisterLevelKinds(engine::level::Kinds& kinds) {
     kinds.Template("LevelInfo", "puts the game into MENU when the level starts; one in every level scene",
                    [](engine::Engine&, engine::GameObject& root) { root.AddComponent<Managers::LevelInfo>(); });
+    LevelPools::RegisterKind(kinds);
 }
 
 }  // namespace Levels

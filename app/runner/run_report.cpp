@@ -60,6 +60,7 @@ std::string RunReport::Json() const {
     j["errors"] = errors;
     j["warnings"] = warnings;
     j["violations"] = violations;
+    j["pools"] = poolPeaks;
     nlohmann::ordered_json seconds = nlohmann::ordered_json::array();
     for (const Second& s : timeline)
         seconds.push_back(

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct RunReport {
         double spent;    // money paid since the start
     };
     std::vector<Second> timeline;
+    // Per pool name, the most copies its pool made during one scene (pre-spawned, and made when it
+    // had nothing to give): what a level's pre-spawned pools must hold for play never to make one.
+    std::map<std::string, int> poolPeaks;
 
     // The report file's text: one JSON object.
     std::string Json() const;

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "autopilot/autopilot.h"
+#include "foundation/pooling/pool_instance.h"
 #include "levels/app_scenes.h"
 #include "managers/game/game_manager.h"
 #include "platform/core/engine.h"
@@ -144,6 +145,10 @@ int Run(const RunOptions& options) {
             check.BeginMoney(engine);
         }
         verify();
+        for (const auto& [name, copies] : Pooling::PoolManagerTracker::CopiesMade) {
+            auto [peak, added] = report.poolPeaks.try_emplace(name, copies);
+            if (!added) peak->second = std::max(peak->second, copies);
+        }
         // The tutorial's step is forgotten when its level is left for the next one: the report keeps
         // the furthest it got.
         report.tutorialStep = std::max(report.tutorialStep, engine.store().GetInt(Tutorial::kStepKey, 0));

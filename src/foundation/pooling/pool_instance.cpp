@@ -50,6 +50,13 @@ void PoolInstance::CreateParent() {
 
 void PoolManagerTracker::ClearPoolDictionary() {
     for (std::size_t i = 0; i < AllPoolManagers.size(); ++i) AllPoolManagers[i]();
+    CopiesMade.clear();
+}
+
+void PoolManagerTracker::CountCopy(std::string_view poolName) {
+    auto it = CopiesMade.find(poolName);
+    if (it == CopiesMade.end()) it = CopiesMade.emplace(std::string(poolName), 0).first;
+    ++it->second;
 }
 
 }  // namespace Pooling

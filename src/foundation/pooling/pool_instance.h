@@ -5,6 +5,9 @@
 // items taken with autoParent, belongs to its scene and is made again after a load.
 
 #include <functional>
+#include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -50,8 +53,14 @@ public:
     // stay listed for the life of the process.
     static std::vector<std::function<void()>> AllPoolManagers;
 
-    // Empties the registries of every item type; pools and queued items are forgotten, not
-    // destroyed.
+    // Copies made for each pool name since the last scene load, of every item type: pre-spawned,
+    // and made when the pool had nothing to give. With no item destroyed by other means, a pool's
+    // count is the most of its items out of the queue at once, or its pre-spawned amount.
+    static inline engine::EngineScoped<std::map<std::string, int, std::less<>>> CopiesMade;
+    static void CountCopy(std::string_view poolName);
+
+    // Empties the registries of every item type and the counts of copies; pools and queued items
+    // are forgotten, not destroyed.
     static void ClearPoolDictionary();
 };
 

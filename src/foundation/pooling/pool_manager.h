@@ -65,6 +65,7 @@ public:
         if (!tmpl) throw std::invalid_argument("Pooling: pool \"" + Name + "\" has no template to spawn from");
         for (int i = 0; i < spawnAmount; ++i) {
             T* copy = detail::CloneItem(*tmpl);
+            PoolManagerTracker::CountCopy(Name);
             engine::Handle<T> kept(copy);
             detail::SceneObjectOf(copy)->SetActive(false);
             if (kept) PoolQueue.Enqueue(copy);  // its own switch-off hook may have destroyed it
@@ -209,6 +210,22 @@ public:
         return detail::CloneItem(*objectToCreate);
     }
 
+    // Fills the pool of that name ahead of play with `amount` inactive copies of `tmpl`: the pool
+    // registered under the name, or a new one (with `tmpl` as its template) registered before the
+    // copies are made, so that copies which give themselves back when switched off come to it.
+    // Returns the pool. Throws std::invalid_argument when there is something to spawn but no
+    // template.
+    static PoolPtr PreSpawn(std::string_view poolName, T* tmpl, int amount) {
+        SetUp();
+        PoolPtr pool = FindPool(poolName);
+        if (!pool) {
+            pool = std::make_shared<Pool<T>>(std::string(poolName), tmpl, 0);
+            Registry().emplace(pool->Name, pool);
+        }
+        pool->Spawn(tmpl, amount);
+        return pool;
+    }
+
     // Forgets every pool of this item type (the map only; no item is touched).
     static void ClearPool() { Registry().clear(); }
 
@@ -272,7 +289,11 @@ private:
     }
 
     static T* CopyOrThrow(Pool<T>* pool, T* tmpl, std::string_view poolName) {
-        if (tmpl) return detail::CloneItem(*tmpl);
+        if (tmpl) {
+            T* copy = detail::CloneItem(*tmpl);
+            PoolManagerTracker::CountCopy(poolName);
+            return copy;
+        }
         if (pool && pool->_madeWithTemplate && !pool->Template) {
             if (!pool->_templateLossReported)
                 engine::Log::Error("Pooling: the template of pool \"" + pool->Name +
