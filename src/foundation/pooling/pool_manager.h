@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "foundation/pooling/pool_instance.h"
 #include "foundation/pooling/pool_objects.h"
@@ -62,14 +63,8 @@ public:
     // std::invalid_argument when there is something to spawn but no template.
     void Spawn(T* tmpl, int spawnAmount) {
         if (spawnAmount <= 0) return;
-        if (!tmpl) throw std::invalid_argument("Pooling: pool \"" + Name + "\" has no template to spawn from");
-        for (int i = 0; i < spawnAmount; ++i) {
-            T* copy = detail::CloneItem(*tmpl);
-            PoolManagerTracker::CountCopy(Name);
-            engine::Handle<T> kept(copy);
-            detail::SceneObjectOf(copy)->SetActive(false);
-            if (kept) PoolQueue.Enqueue(copy);  // its own switch-off hook may have destroyed it
-        }
+        RequireTemplate(tmpl);
+        for (int i = 0; i < spawnAmount; ++i) Queue(MakeCopy(*tmpl));
     }
 
 private:
@@ -82,6 +77,21 @@ private:
         int preSpawnAmount;
     };
     explicit Pool(Setup setup);
+
+    void RequireTemplate(const T* tmpl) const {
+        if (!tmpl) throw std::invalid_argument("Pooling: pool \"" + Name + "\" has no template to spawn from");
+    }
+    engine::Handle<T> MakeCopy(T& tmpl) {
+        T* copy = detail::CloneItem(tmpl);
+        PoolManagerTracker::CountCopy(Name);
+        return engine::Handle<T>(copy);
+    }
+    // Switched off, then queued unless its own switch-off hook destroyed it.
+    void Queue(const engine::Handle<T>& copy) {
+        if (!copy) return;
+        detail::SceneObjectOf(copy.get())->SetActive(false);
+        if (copy) PoolQueue.Enqueue(copy.get());
+    }
 
     static inline engine::EngineScoped<std::int32_t> s_instanceCounter;
     bool _madeWithTemplate = false;
@@ -222,7 +232,14 @@ public:
             pool = std::make_shared<Pool<T>>(std::string(poolName), tmpl, 0);
             Registry().emplace(pool->Name, pool);
         }
-        pool->Spawn(tmpl, amount);
+        if (amount <= 0) return pool;
+        pool->RequireTemplate(tmpl);
+        // Every copy is on before any goes off, so that what items register while they are on
+        // (collider caches, the physics lists) has held that many once and keeps the room for play.
+        std::vector<engine::Handle<T>> copies;
+        copies.reserve(static_cast<std::size_t>(amount));
+        for (int i = 0; i < amount; ++i) copies.push_back(pool->MakeCopy(*tmpl));
+        for (const engine::Handle<T>& copy : copies) pool->Queue(copy);
         return pool;
     }
 

@@ -98,12 +98,15 @@ private:
     Entry& At(std::size_t index) { return _ring[(_front + index) % _ring.size()]; }
     const Entry& At(std::size_t index) const { return _ring[(_front + index) % _ring.size()]; }
 
-    // Doubles the ring, the front moved to its start.
+    // Doubles the ring, the front moved to its start; the ids' buckets and the list of kept nodes
+    // get room for as many, so that filling the ring and emptying it again allocates nothing more.
     void Grow() {
         std::vector<Entry> larger(std::max<std::size_t>(8, _ring.size() * 2));
         for (std::size_t i = 0; i < _count; ++i) larger[i] = std::move(At(i));
         _ring = std::move(larger);
         _front = 0;
+        _ids.reserve(_ring.size());
+        _spareIds.Reserve(_ring.size());
     }
 
     // Ids of the queued items; erased ids' nodes are kept for the next ones, and the ring keeps its

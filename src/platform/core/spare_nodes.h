@@ -10,6 +10,7 @@
 //     spare.TryEmplace(map, id, handle);
 //     spare.Erase(map, id);
 
+#include <cstddef>
 #include <iterator>
 #include <type_traits>
 #include <utility>
@@ -70,6 +71,8 @@ public:
 
     // Frees the kept nodes.
     void Release() { _nodes.clear(); }
+    // Room to keep `count` nodes, so that keeping them does not grow the list.
+    void Reserve(std::size_t count) { _nodes.reserve(count); }
 
 private:
     void Keep(Node node) {
