@@ -1,5 +1,9 @@
 #include "levels/level_pools.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "foundation/pooling/pool_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -17,14 +21,18 @@
 namespace Levels {
 namespace {
 
-// Fills the pool with items of the first of `Items` that the template carries, the type the
-// game takes that template's copies as; false when it carries none of them.
+// Makes the pool's copies as items of the first of `Items` that the template carries (the type the
+// game takes that template's copies as), still on, and adds how to switch them off to `pending`;
+// false when the template carries none of them.
 template <class... Items>
-bool PreSpawnFirst(engine::GameObject& tmpl, const LevelPool& pool) {
+bool MakeCopies(engine::GameObject& tmpl, const LevelPool& pool, std::vector<std::function<void()>>& pending) {
     const auto tryType = [&]<class T>(T*) {
         T* item = tmpl.GetComponent<T>();
         if (!item) return false;
-        Pooling::PoolManager<T>::PreSpawn(pool.PoolName, item, pool.Amount);
+        pending.push_back(
+            [spawned = Pooling::PoolManager<T>::MakePreSpawned(pool.PoolName, item, pool.Amount)]() mutable {
+                Pooling::PoolManager<T>::SwitchOff(spawned);
+            });
         return true;
     };
     return (tryType(static_cast<Items*>(nullptr)) || ...);
@@ -34,6 +42,9 @@ bool PreSpawnFirst(engine::GameObject& tmpl, const LevelPool& pool) {
 
 void LevelPools::Start() {
     engine::level::Kinds& kinds = engine::level::Kinds::Of(engine());
+    // Every pool's copies are on together before any goes off: pools of one item type share what
+    // their items register while on (a collider cache), which then has room for all of them.
+    std::vector<std::function<void()>> switchOff;
     for (std::size_t i = 0; i < PoolList.size(); ++i) {
         const LevelPool& pool = PoolList[i];
         const std::string entry = "LevelPools.PoolList[" + std::to_string(i) + "]";
@@ -46,9 +57,11 @@ void LevelPools::Start() {
             continue;
         }
         engine::GameObject& tmpl = kinds.SharedTemplate(pool.Template);
-        if (!PreSpawnFirst<Wool, Cotton, Iron, Sheep, Clothing, Cash, Customer, Arrow, engine::Image>(tmpl, pool))
+        if (!MakeCopies<Wool, Cotton, Iron, Sheep, Clothing, Cash, Customer, Arrow, engine::Image>(tmpl, pool,
+                                                                                                   switchOff))
             engine::Log::Error(entry + ": the items of kind \"" + pool.Template + "\" are not pooled", &gameObject());
     }
+    for (const auto& off : switchOff) off();
 }
 
 void LevelPools::RegisterKind(engine::level::Kinds& kinds) {

@@ -220,27 +220,44 @@ public:
         return detail::CloneItem(*objectToCreate);
     }
 
+    // Copies made ahead of play, still on, and the pool they go to once switched off.
+    struct PreSpawned {
+        PoolPtr pool;
+        std::vector<engine::Handle<T>> copies;
+    };
+
     // Fills the pool of that name ahead of play with `amount` inactive copies of `tmpl`: the pool
     // registered under the name, or a new one (with `tmpl` as its template) registered before the
     // copies are made, so that copies which give themselves back when switched off come to it.
     // Returns the pool. Throws std::invalid_argument when there is something to spawn but no
     // template.
+    //
+    // Every copy is on before any goes off, so that what items register while they are on
+    // (collider caches, the physics lists) has held that many once and keeps the room for play.
+    // To have the copies of several pools on together, make each pool's with MakePreSpawned and
+    // then switch them all off with SwitchOff.
     static PoolPtr PreSpawn(std::string_view poolName, T* tmpl, int amount) {
+        PreSpawned spawned = MakePreSpawned(poolName, tmpl, amount);
+        SwitchOff(spawned);
+        return spawned.pool;
+    }
+    static PreSpawned MakePreSpawned(std::string_view poolName, T* tmpl, int amount) {
         SetUp();
-        PoolPtr pool = FindPool(poolName);
-        if (!pool) {
-            pool = std::make_shared<Pool<T>>(std::string(poolName), tmpl, 0);
-            Registry().emplace(pool->Name, pool);
+        PreSpawned spawned{FindPool(poolName), {}};
+        if (!spawned.pool) {
+            spawned.pool = std::make_shared<Pool<T>>(std::string(poolName), tmpl, 0);
+            Registry().emplace(spawned.pool->Name, spawned.pool);
         }
-        if (amount <= 0) return pool;
-        pool->RequireTemplate(tmpl);
-        // Every copy is on before any goes off, so that what items register while they are on
-        // (collider caches, the physics lists) has held that many once and keeps the room for play.
-        std::vector<engine::Handle<T>> copies;
-        copies.reserve(static_cast<std::size_t>(amount));
-        for (int i = 0; i < amount; ++i) copies.push_back(pool->MakeCopy(*tmpl));
-        for (const engine::Handle<T>& copy : copies) pool->Queue(copy);
-        return pool;
+        if (amount <= 0) return spawned;
+        spawned.pool->RequireTemplate(tmpl);
+        spawned.copies.reserve(static_cast<std::size_t>(amount));
+        for (int i = 0; i < amount; ++i) spawned.copies.push_back(spawned.pool->MakeCopy(*tmpl));
+        return spawned;
+    }
+    // Switches the copies off and queues them in their pool, in the order they were made.
+    static void SwitchOff(PreSpawned& spawned) {
+        for (const engine::Handle<T>& copy : spawned.copies) spawned.pool->Queue(copy);
+        spawned.copies.clear();
     }
 
     // Forgets every pool of this item type (the map only; no item is touched).
