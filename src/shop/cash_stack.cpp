@@ -39,6 +39,13 @@ void CashStack::Awake() {
         engine::Log::Error(Name() + ": StackSize must be at least (1, 1); using 1 where it is smaller", &gameObject());
         StackSize = {std::max(StackSize.x, 1.0f), std::max(StackSize.y, 1.0f)};
     }
+    // Made at load, so that piles of up to kBillsKept bills are laid out and collected without
+    // allocating; a larger pile grows the lists. Coins not raised yet may wait from the collection
+    // before, hence twice as many pending.
+    CashList.reserve(kBillsKept);
+    _pending.reserve(2 * kBillsKept);
+    _spareCoins.reserve(2 * kBillsKept);
+    while (_spareCoins.size() < kBillsKept) _spareCoins.push_back(std::make_shared<PendingCoin>());
 }
 
 Vector3 CashStack::Place(int k) const {

@@ -9,6 +9,7 @@
 // collected from), so every collected bill reaches the counter exactly once.
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,8 @@ private:
         bool raised = false;
     };
     static void Raise(PendingCoin& pending);
+
+    static constexpr std::size_t kBillsKept = 64;  // bills a pile has room for from the start
 
     engine::Vector3 Place(int k) const;
 

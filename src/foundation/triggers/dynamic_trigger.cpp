@@ -12,6 +12,9 @@ void DynamicTrigger::Awake() {
     for (Collider* c : gameObject().GetComponentsInChildren<Collider>())
         if (c->isTrigger) _colliderList.emplace_back(c);
     if (_colliderList.empty()) engine::Log::Warning("DynamicTrigger: Missing trigger collider!", &gameObject());
+    // Room for the few listeners a zone holds at once (the player and a worker or two), so that
+    // their coming and going does not grow the list.
+    _intersectingListeners.reserve(kListenersKept);
     // A zone made switched off reports nothing until it is switched on.
     if (!enabled()) _isTracking = false;
 }

@@ -20,6 +20,7 @@
 // drops it without a word, and a contact that the engine reports entering again without having
 // left replaces its old entry.
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -90,6 +91,8 @@ private:
     // Drops the entries whose listener or colliders are gone, or whose contact has ended without
     // an exit (their listener is cleared when the notice comes, as the list may be being walked).
     void DropEnded();
+
+    static constexpr std::size_t kListenersKept = 4;
 
     std::vector<engine::Handle<engine::Collider>> _colliderList;
     bool _isTracking = true;
