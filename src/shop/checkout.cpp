@@ -1,5 +1,7 @@
 #include "shop/checkout.h"
 
+#include <algorithm>
+
 #include "foundation/timing/delay_invoker.h"
 #include "managers/game/game_manager.h"
 #include "platform/core/engine.h"
@@ -37,6 +39,8 @@ Checkout::Checkout(const Checkout& other)
 
 void Checkout::Awake() {
     UpdateIcon();
+    // The counter holds at most ClothLimit items: room for that many from the start (within reason).
+    ClothList.reserve(static_cast<std::size_t>(std::clamp(ClothLimit, 0, kCounterRoomKept)));
     if (CashRegister) _tillScale = CashRegister->transform().localScale();
 }
 
