@@ -20,6 +20,7 @@
 #include "shop/cash_stack.h"
 #include "shop/checkout.h"
 #include "shop/coin_ui.h"
+#include "shop/customer.h"
 #include "shop/customer_line.h"
 
 namespace {
@@ -61,7 +62,13 @@ struct Shop {
         CashStack& pile = e.Instantiate(pileTemplate, Vector3(4, 0, 0), Quaternion::identity());
         checkoutTemplate.CashStack = &pile;
         checkout = &e.Instantiate(checkoutTemplate, Vector3(0, 0, 4), Quaternion::identity());
-        e.Instantiate(kinds.MakeTemplate("CoinUI"));
+        CoinUI& counter = *e.Instantiate(kinds.MakeTemplate("CoinUI")).GetComponent<CoinUI>();
+        // Filled ahead as a level fills its pools, beyond the most this scene has out at once
+        // (about 12 shirts, 10 customers, 9 bills and 9 coins).
+        Pooling::PoolManager<Clothing>::PreSpawn("Tshirt", shirt, 16);
+        Pooling::PoolManager<Customer>::PreSpawn(Customer::kPoolName, lineTemplate.CustomerTemplate.get(), 16);
+        Pooling::PoolManager<Cash>::PreSpawn(Cash::kPoolName, pile.CashTemplate.get(), 16);
+        Pooling::PoolManager<Image>::PreSpawn(CoinUI::kCoinPoolName, counter.CoinImage.get(), 16);
 
         // Someone standing on the pile.
         GameObject& stander = e.CreateObject("Stander");

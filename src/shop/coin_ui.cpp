@@ -46,6 +46,7 @@ void CoinUI::OnApplicationQuit() { SettleAll(); }
 
 void CoinUI::Start() {
     _camera = engine::Camera::main();
+    _flights.reserve(kFlightsKept);
     ClampBalance();
 }
 

@@ -10,6 +10,7 @@
 // balance exactly once. Each frame the balance is clamped to 0 .. 3.4028235e38 and shown.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -102,7 +103,8 @@ private:
     // The world position on this counter's canvas of a screen point (pixels from bottom-left).
     engine::Vector3 CanvasPoint(engine::Vector3 screenPoint) const;
 
-    engine::Handle<engine::Camera> _camera;  // the main camera, looked up when the counter starts
+    engine::Handle<engine::Camera> _camera;          // the main camera, looked up when the counter starts
+    static constexpr std::size_t kFlightsKept = 64;  // coins in flight at once with room kept from the start
     std::vector<Flight> _flights;
     std::uint64_t _nextFlight = 1;
 };
