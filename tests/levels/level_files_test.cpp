@@ -7,12 +7,17 @@
 
 #include "engine_fixture.h"
 #include "foundation/data/data_stores.h"
+#include "foundation/pooling/pool_shortcuts.h"
 #include "levels/app_scenes.h"
 #include "managers/game/game_manager.h"
 #include "platform/camera/camera.h"
+#include "platform/core/log.h"
+#include "platform/level/kinds.h"
 #include "platform/level/level.h"
 #include "platform/navigation/navigation.h"
 #include "platform/ui/ui.h"
+#include "production/clothing.h"
+#include "sources/iron.h"
 
 using Managers::GameManager;
 using Managers::GameStates;
@@ -101,6 +106,38 @@ TEST_F(LevelFilesTest, ASmallLevelPlacedOnlyFromAFileBuildsAndPlays) {
     EXPECT_TRUE(Engine().Service<engine::Navigation>().isBuilt());
     ASSERT_TRUE(Engine().Find(Levels::StartButtonName)->GetComponent<engine::Button>()->Press());
     EXPECT_EQ(GameManager::Instance->GameState(), GameStates::GAME);
+}
+
+TEST_F(LevelFilesTest, ALevelFillsItsPoolsAtTheStartAndPlayTakesFromThem) {
+    const engine::level::LevelSource source{"pooled", "pooled.json", R"({"objects": [
+        {"kind": "Ground", "name": "Ground"},
+        {"kind": "LevelInfo", "name": "LevelInfo"},
+        {"kind": "LevelPools", "name": "Pools", "components": {"LevelPools": {"PoolList": [
+          {"Template": "Iron", "PoolName": "Iron", "Amount": 5},
+          {"Template": "Tshirt", "PoolName": "Tshirt", "Amount": 3},
+          {"Template": "Irn", "PoolName": "Iron", "Amount": 2},
+          {"Template": "Ground", "PoolName": "Ground", "Amount": 2}]}}}]})"};
+    engine::LogCapture log;
+    ASSERT_FALSE(Levels::RegisterAppScenes(Engine(), {{"pooled"}, {source}}));
+    RunToMenu();
+
+    const auto iron = Pooling::PoolManager<Iron>::FindPool("Iron");
+    const auto shirts = Pooling::PoolManager<Clothing>::FindPool("Tshirt");
+    ASSERT_TRUE(iron && shirts) << "filled after the scene load emptied the registries";
+    EXPECT_EQ(shirts->PoolQueue.Count(), 3);
+    ASSERT_EQ(iron->PoolQueue.Count(), 5);
+    for (Iron* item : iron->PoolQueue) EXPECT_FALSE(item->gameObject().activeSelf());
+    EXPECT_TRUE(log.Contains("LevelPools.PoolList[2]: no template kind \"Irn\""));
+    EXPECT_TRUE(log.Contains("LevelPools.PoolList[3]: the items of kind \"Ground\" are not pooled"));
+
+    // Play takes the pool's copies and gives them back: no copy is made.
+    Iron& tmpl = engine::level::Kinds::Of(Engine()).SharedTemplate<Iron>("Iron");
+    Iron* first = iron->PoolQueue.Peek();
+    Iron* taken = Pooling::PoolShortcuts::Retrieve(&tmpl, "Iron");
+    EXPECT_EQ(taken, first);
+    taken->gameObject().SetActive(false);
+    EXPECT_EQ(iron->PoolQueue.Count(), 5);
+    EXPECT_EQ(Pooling::PoolManagerTracker::CopiesMade.at("Iron"), 5);
 }
 
 TEST_F(LevelFilesTest, TheDevelopmentTestSceneSettingNamesALevelFile) {

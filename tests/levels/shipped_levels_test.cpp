@@ -17,6 +17,7 @@
 #include "managers/stores/player_level_store.h"
 #include "platform/core/files.h"
 #include "platform/core/random.h"
+#include "production/cloth_machine.h"
 #include "sources/cotton_plant.h"
 #include "upgrades/saver.h"
 #include "workers/worker_spawners.h"
@@ -181,6 +182,35 @@ TEST_F(ShippedLevelsTest, TheSecondLevelsPurchasesBoughtAsTheyShowUpEndInTheFini
     TapStart();
     RunSeconds(5);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0);
+}
+
+// A worker hired while no machine takes its resource stands full at its source, which goes on
+// throwing it items that pile up there.
+TEST_F(ShippedLevelsTest, TheSecondLevelsWorkersAreForHireOnlyOnceAMachineTakesWhatTheyBring) {
+    Engine().store().SetInt(std::string(Players::Stores::PlayerLevelStore::CurrentLevelKey), 2);
+    Engine().store().SetFloat(CoinUI::kBalanceKey, 20000);  // the money is not what is tested here
+    StartApp();
+    TapStart();
+    const auto machineTakes = [&](ResourceType resource) {
+        for (const ClothMachine* machine : Engine().FindObjectsOfType<ClothMachine>())
+            for (const auto& input : machine->StackInputList)
+                if (input.InputType == resource) return true;
+        return false;
+    };
+    const auto expectMachines = [&](const std::string& after) {
+        for (const auto* s : Engine().FindObjectsOfType<SheepWorkerSpawner>())
+            EXPECT_TRUE(machineTakes(ResourceType::Wool)) << s->gameObject().name << " after " << after;
+        for (const auto* s : Engine().FindObjectsOfType<CottonWorkerSpawner>())
+            EXPECT_TRUE(machineTakes(ResourceType::Cotton)) << s->gameObject().name << " after " << after;
+        for (const auto* s : Engine().FindObjectsOfType<IronWorkerSpawner>())
+            EXPECT_TRUE(machineTakes(ResourceType::Iron)) << s->gameObject().name << " after " << after;
+    };
+    expectMachines("the start");
+    for (std::vector<PurchasePanelUI*> live = LivePanels(); !live.empty(); live = LivePanels()) {
+        const std::string name = live.front()->gameObject().name;
+        ASSERT_TRUE(BuyOn(name));
+        expectMachines(name);
+    }
 }
 
 // Levels share one save file and one store: the level left behind must not lend its progress to

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -250,6 +251,33 @@ TEST_F(PoolTest, APoolObjectPreSpawnsAndRunsItsHooks) {
     EXPECT_EQ(fromOther->gameObject().name, "Bin");
     EXPECT_EQ(other->PoolQueue.Count(), 0);
     EXPECT_EQ(pool->PoolQueue.Count(), 2);
+}
+
+TEST_F(PoolTest, APreSpawnedPoolHandsOutItsCopiesOldestFirstAndTakesThemBack) {
+    Item* tmpl = MakeTemplate();  // its copies give themselves back to "Wool" when switched off
+    const auto pool = PoolManager<Item>::PreSpawn("Wool", tmpl, 3);
+    EXPECT_EQ(PoolManager<Item>::FindPool("Wool"), pool) << "registered before its copies went off";
+    ASSERT_EQ(pool->PoolQueue.Count(), 3) << "each copy queued once, though it gave itself back";
+    const std::vector<Item*> spawned(pool->PoolQueue.begin(), pool->PoolQueue.end());
+    for (Item* item : spawned) {
+        EXPECT_EQ(item->gameObject().name, "Wool");
+        EXPECT_FALSE(item->gameObject().activeSelf());
+    }
+
+    std::vector<Item*> taken;
+    for (int i = 0; i < 4; ++i) taken.push_back(PoolShortcuts::Retrieve(tmpl, "Wool"));
+    EXPECT_EQ(std::vector<Item*>(taken.begin(), taken.begin() + 3), spawned) << "oldest first";
+    EXPECT_EQ(std::count(spawned.begin(), spawned.end(), taken[3]), 0) << "an empty pool makes a fresh copy";
+    for (Item* item : taken) EXPECT_TRUE(item->gameObject().activeInHierarchy());
+    for (Item* item : taken) item->gameObject().SetActive(false);
+    EXPECT_EQ(std::vector<Item*>(pool->PoolQueue.begin(), pool->PoolQueue.end()), taken);
+
+    // More for a pool that exists goes to that pool; every copy made for the name is counted.
+    EXPECT_EQ(PoolManager<Item>::PreSpawn("Wool", tmpl, 2), pool);
+    EXPECT_EQ(pool->PoolQueue.Count(), 6);
+    EXPECT_EQ(PoolManagerTracker::CopiesMade.at("Wool"), 6);
+    EXPECT_THROW(PoolManager<Item>::PreSpawn("Wool", nullptr, 1), std::invalid_argument);
+    EXPECT_EQ(pool->PoolQueue.Count(), 6);
 }
 
 TEST_F(PoolTest, ItemsDestroyedWhileQueuedAreSkipped) {
