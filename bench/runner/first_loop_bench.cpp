@@ -3,9 +3,9 @@
 // and hired worker running; the autopilot keeps out of the finish zone so that it stays there).
 // Beside the whole frame of first-loop, on the same warm level, the navigation crowd step and the
 // physics contact pass alone, so that the share of the game logic shows. Heap allocations per
-// frame are counted (the goal is none) and printed. Three minutes, because the pools of clothing,
-// bills and coins grow until the most of them in play at once has been reached, which takes
-// two minutes or so.
+// frame are counted (the goal is none) and printed. The levels fill their pools at load; three
+// minutes of play let the other lists the play uses (contacts, tweens, paths) reach the most they
+// hold.
 //
 // Level 1 is the built-in "level-1" when the program has it, else the whole level in small of the
 // runner's tests.
