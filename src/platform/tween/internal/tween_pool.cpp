@@ -25,18 +25,32 @@ std::uint32_t NextGeneration() {
 float Sanitized(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f; }
 
 // Steps the plain float tweens of list[i..] on the float path, in a loop that calls nothing, up to
-// the first entry of another path or one that is ending; returns that entry's index.
-std::size_t StepFloats(const std::uint32_t* list, std::size_t i, std::size_t count, Hot* hot, float seconds) {
+// the first entry of another path or one that is ending; returns that entry's index. Within a run
+// (`runs`, TweenPool::_runs) the slots follow each other, so the loop walks their records straight
+// through without reading the list; past the runs it goes by each entry's tag.
+std::size_t StepFloats(const std::uint32_t* list, const std::uint32_t* runs, std::size_t runCount, std::size_t i,
+                       std::size_t count, Hot* hot, float seconds) {
     constexpr std::uint32_t tag = static_cast<std::uint32_t>(Path::Float) << kPathShift;
-    for (; i < count; ++i) {
-        const std::uint32_t slot = list[i] ^ tag;  // above kSlotMask: another path
-        if (slot > kSlotMask) break;
-        Hot& h = hot[slot];
-        const float time = h.time + seconds;
-        const float progress = time * h.fastInverse;  // NaN off the path: the test fails
-        if (!(progress < 1)) break;
-        h.time = time;
-        *h.direct = h.start + progress * (h.curveA + h.curveB * progress);
+    while (i < count) {
+        std::size_t length = i < runCount ? runs[i] : 0;
+        std::uint32_t slot = list[i] & kSlotMask;
+        if (length == 0) {
+            slot = list[i] ^ tag;  // above kSlotMask: another path
+            if (slot > kSlotMask) break;
+            length = 1;
+        }
+        Hot* const first = hot + slot;
+        Hot* const end = first + length;
+        Hot* h = first;
+        for (; h != end; ++h) {
+            const float time = h->time + seconds;
+            const float progress = time * h->fastInverse;  // NaN off the path: the test fails
+            if (!(progress < 1)) break;
+            h->time = time;
+            *h->direct = h->start + progress * (h->curveA + h->curveB * progress);
+        }
+        i += static_cast<std::size_t>(h - first);
+        if (h != end) break;
     }
     return i;
 }
@@ -261,6 +275,7 @@ void TweenPool::Detach(std::uint32_t slot) {
         if ((*it & kSlotMask) == slot) {
             *it = kMovedAway;
             _dirty[static_cast<int>(r.update)] = true;
+            _runs[static_cast<int>(r.update)].clear();  // a run would step the tween that left
             return;
         }
 }
@@ -475,6 +490,16 @@ void TweenPool::Compact(UpdateType type) {
         list[kept++] = entry;
     }
     list.resize(kept);
+    // Every slot freed above has left the list, so no run holds a slot that a new tween may take.
+    auto& runs = _runs[index];
+    runs.resize(kept);
+    std::uint32_t length = 0;
+    for (std::size_t k = kept; k-- > 0;) {
+        const bool onPath = (list[k] >> kPathShift) == static_cast<std::uint32_t>(Path::Float);
+        const bool followed = length > 0 && list[k + 1] == list[k] + 1;  // the next slot, on the path too
+        length = onPath ? (followed ? length + 1 : 1) : 0;
+        runs[k] = length;
+    }
 }
 
 // Named after the tween's target, when it has one.
@@ -507,10 +532,12 @@ void TweenPool::Advance(UpdateType type, float seconds) {
     Hot* hot = _hot.data();
     DrivenStep* inlined = _inline.data();
     std::uint32_t* list = _running[index].data();
+    const std::uint32_t* runs = _runs[index].data();
+    std::size_t runCount = _runs[index].size();
     const std::uint64_t checkedAt = _checkedAt[index];
     const std::uint64_t destroyedAtStart = detail::s_destroyedObjects;
     for (std::size_t i = 0; i < count; ++i) {
-        i = StepFloats(list, i, count, hot, seconds);
+        i = StepFloats(list, runs, runCount, i, count, hot, seconds);
         if (detail::s_destroyedObjects == checkedAt) i = StepDriven(list, i, count, inlined, seconds);
         if (i == count) break;
         const std::uint32_t entry = list[i];
@@ -542,8 +569,14 @@ void TweenPool::Advance(UpdateType type, float seconds) {
         hot = _hot.data();
         inlined = _inline.data();
         list = _running[index].data();
-        // The path the tween is on now, unless a callback moved it to the other list.
-        if ((list[i] & kSlotMask) == slot) list[i] = Entry(slot);
+        runs = _runs[index].data();
+        runCount = _runs[index].size();
+        // The path the tween is on now, unless a callback moved it to the other list. A new path
+        // changes the runs, found again when the list is compacted.
+        if ((list[i] & kSlotMask) == slot && list[i] != Entry(slot)) {
+            list[i] = Entry(slot);
+            _dirty[index] = true;
+        }
     }
     // Nothing destroyed during the step: every object the step saw alive still is.
     if (detail::s_destroyedObjects == destroyedAtStart) _checkedAt[index] = destroyedAtStart;

@@ -240,6 +240,11 @@ private:
     std::vector<std::unique_ptr<Record[]>> _chunks;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _running[2];  // entries by update type, in creation order
+    // Per running-list entry, as of the last compaction: how many entries from it on are plain
+    // floats on the float path whose slots follow one another (0: not on it), so that the step
+    // loop walks their `Hot` records without the list. Entries made since have none; emptied when
+    // an entry moves to the other list.
+    std::vector<std::uint32_t> _runs[2];
     // Per update type: s_destroyedObjects when every driven tween on the inline path of that
     // type was last seen with its object alive.
     std::uint64_t _checkedAt[2] = {~0ull, ~0ull};
