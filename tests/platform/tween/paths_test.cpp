@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tween_fixture.h"
@@ -206,6 +208,59 @@ TEST_F(PathsTest, InterleavedRunsOfDifferentWritesStepEveryTweenOnce) {
             case Kind::Fade:
                 EXPECT_FLOAT_EQ(groups[i]->opacity, 1 - done) << name;
                 break;
+        }
+    }
+}
+
+// Plain floats whose slots follow one another are stepped as a run, found when the running list
+// is compacted: whatever happens to a tween amid the run, between steps or from the callback of a
+// tween stepped before it, every tween is stepped once a step, and one that left the list is not.
+TEST_F(PathsTest, ARunOfPlainFloatsStepsEachOfItsTweensOnceWhateverHappensAmidIt) {
+    constexpr float kFrame = 0.125f;
+    constexpr std::size_t kCount = 8, kAmid = 3;
+    const struct {
+        const char* name;
+        std::function<void(Tween&)> act;
+        bool remake;    // a new tween on the same float after the next step, in the freed slot
+        float amidEnd;  // after four frames and one physics step
+        bool amidActive;
+    } cases[] = {
+        {"killed", [](Tween& t) { t.Kill(); }, false, 1, false},
+        {"completed", [](Tween& t) { t.Complete(); }, false, 8, false},
+        {"paused", [](Tween& t) { t.Pause(); }, false, 1, true},
+        {"given an update callback", [](Tween& t) { t.OnUpdate([] {}); }, false, 4, true},
+        {"moved to the physics step", [](Tween& t) { t.SetUpdate(UpdateType::Fixed); }, false, 2, true},
+        {"killed, its slot then taken by a new tween", [](Tween& t) { t.Kill(); }, true, 3, true},
+    };
+    for (const auto& c : cases) {
+        for (const bool fromCallback : {false, true}) {
+            const std::string name = std::string(c.name) + (fromCallback ? ", from a callback" : ", between steps");
+            RestartEngine();  // slots from 1 on, so that the floats form one run
+            std::function<void()> pending;
+            Tweens::Delay(10).OnUpdate([&] {
+                if (pending) std::exchange(pending, nullptr)();
+            });
+            std::vector<float> values(kCount, 0.0f);
+            std::vector<Tween> tweens;
+            for (float& v : values) tweens.push_back(Tweens::To(v, 8, 1).SetEase(Ease::Linear));
+            Service().Advance(UpdateType::Normal, kFrame);
+            const std::size_t slots = Service().SlotCount();
+            Tween& amid = tweens[kAmid];
+            if (fromCallback)
+                pending = [&] { c.act(amid); };
+            else
+                c.act(amid);
+            Service().Advance(UpdateType::Normal, kFrame);
+            if (c.remake) {
+                amid = Tweens::To(values[kAmid], 9, 1).SetEase(Ease::Linear);
+                EXPECT_EQ(Service().SlotCount(), slots) << name << ": the freed slot is taken again";
+            }
+            Service().Advance(UpdateType::Normal, kFrame);
+            Service().Advance(UpdateType::Normal, kFrame);
+            Service().Advance(UpdateType::Fixed, kFrame);
+            for (std::size_t i = 0; i < kCount; ++i)
+                EXPECT_EQ(values[i], i == kAmid ? c.amidEnd : 4) << name << ", tween " << i;
+            EXPECT_EQ(amid.IsActive(), c.amidActive) << name;
         }
     }
 }
