@@ -476,25 +476,33 @@ void TweenPool::Free(std::uint32_t slot) {
 
 void TweenPool::Compact(UpdateType type) {
     const int index = static_cast<int>(type);
-    if (!_dirty[index]) return;
-    _dirty[index] = false;
-    auto& list = _running[index];
-    std::size_t kept = 0;
-    for (const std::uint32_t entry : list) {
-        const std::uint32_t slot = entry & kSlotMask;
-        if (slot == kMovedAway) continue;
-        if (!Rec(slot).alive) {
-            Free(slot);
-            continue;
+    if (_dirty[index]) {
+        _dirty[index] = false;
+        // The slots freed here may be taken by new tweens: no run may hold them any longer.
+        _staleRuns[index] = true;
+        auto& list = _running[index];
+        std::size_t kept = 0;
+        for (const std::uint32_t entry : list) {
+            const std::uint32_t slot = entry & kSlotMask;
+            if (slot == kMovedAway) continue;
+            if (!Rec(slot).alive) {
+                Free(slot);
+                continue;
+            }
+            list[kept++] = entry;
         }
-        list[kept++] = entry;
+        list.resize(kept);
     }
-    list.resize(kept);
-    // Every slot freed above has left the list, so no run holds a slot that a new tween may take.
+    if (_staleRuns[index]) FindRuns(index);
+}
+
+void TweenPool::FindRuns(int index) {
+    _staleRuns[index] = false;
+    const auto& list = _running[index];
     auto& runs = _runs[index];
-    runs.resize(kept);
+    runs.resize(list.size());
     std::uint32_t length = 0;
-    for (std::size_t k = kept; k-- > 0;) {
+    for (std::size_t k = list.size(); k-- > 0;) {
         const bool onPath = (list[k] >> kPathShift) == static_cast<std::uint32_t>(Path::Float);
         const bool followed = length > 0 && list[k + 1] == list[k] + 1;  // the next slot, on the path too
         length = onPath ? (followed ? length + 1 : 1) : 0;
@@ -572,10 +580,10 @@ void TweenPool::Advance(UpdateType type, float seconds) {
         runs = _runs[index].data();
         runCount = _runs[index].size();
         // The path the tween is on now, unless a callback moved it to the other list. A new path
-        // changes the runs, found again when the list is compacted.
+        // changes the runs, found again after the step.
         if ((list[i] & kSlotMask) == slot && list[i] != Entry(slot)) {
             list[i] = Entry(slot);
-            _dirty[index] = true;
+            _staleRuns[index] = true;
         }
     }
     // Nothing destroyed during the step: every object the step saw alive still is.

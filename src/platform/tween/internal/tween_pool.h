@@ -7,7 +7,8 @@
 // path its tween took the last time the loop saw it, so that the loop reads one record for each
 // tween it can step by itself. Two kinds take such an inline path while they play a single loop
 // with no update callback outside a sequence: plain float tweens with a quadratic curve (Linear,
-// InQuad, OutQuad), whose per-step data sits in one array of `Hot` records (32 bytes), and driven
+// InQuad, OutQuad), whose per-step data sits in one array of `Hot` records (32 bytes) walked in
+// runs of slots that follow one another, as tweens made together take them, and driven
 // tweens whose driver has an inline form (the transform, colour and opacity shortcuts), whose
 // clock, curve and values sit in `DrivenStep` records of one cache line. Everything else (callbacks,
 // drivers, settings) sits in records of stable address, read only off the inline path, since
@@ -212,7 +213,9 @@ private:
     void Finish(std::uint32_t slot);
     void MarkDead(std::uint32_t slot);
     void Free(std::uint32_t slot);
+    // Drops the dead and moved-away entries of a running list and finds its runs again.
     void Compact(UpdateType type);
+    void FindRuns(int index);
     // Runs a callback of the tween in `slot`.
     void Invoke(TweenCallback& callback, std::uint32_t slot);
     // Runs a callback that stays with its tween, held aside while it runs: it may replace or
@@ -240,11 +243,13 @@ private:
     std::vector<std::unique_ptr<Record[]>> _chunks;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _running[2];  // entries by update type, in creation order
-    // Per running-list entry, as of the last compaction: how many entries from it on are plain
-    // floats on the float path whose slots follow one another (0: not on it), so that the step
-    // loop walks their `Hot` records without the list. Entries made since have none; emptied when
-    // an entry moves to the other list.
+    // Per running-list entry, as of the end of the last step: how many entries from it on are
+    // plain floats on the float path whose slots follow one another (0: not on it), so that the
+    // step loop walks their `Hot` records without the list. Entries made since have none; emptied
+    // when an entry moves to the other list. A tween leaving the float path may stay in its run:
+    // its record fails the loop's test.
     std::vector<std::uint32_t> _runs[2];
+    bool _staleRuns[2] = {false, false};  // an entry changed path, or a slot was freed
     // Per update type: s_destroyedObjects when every driven tween on the inline path of that
     // type was last seen with its object alive.
     std::uint64_t _checkedAt[2] = {~0ull, ~0ull};
