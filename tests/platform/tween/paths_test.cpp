@@ -212,45 +212,63 @@ TEST_F(PathsTest, InterleavedRunsOfDifferentWritesStepEveryTweenOnce) {
     }
 }
 
-// Plain floats whose slots follow one another are stepped as a run, found when the running list
-// is compacted: whatever happens to a tween amid the run, between steps or from the callback of a
-// tween stepped before it, every tween is stepped once a step, and one that left the list is not.
+// Plain floats whose slots follow one another are stepped as a run, found after the step in which
+// they start: whatever happens to a tween amid the run, between steps or from the callback of a
+// tween stepped before or after it, every tween is stepped once a step, and one that left the list
+// is not.
 TEST_F(PathsTest, ARunOfPlainFloatsStepsEachOfItsTweensOnceWhateverHappensAmidIt) {
     constexpr float kFrame = 0.125f;
     constexpr std::size_t kCount = 8, kAmid = 3;
+    // Each float goes from 0 to 8 in a second; the one amid the run is at 1 or 2 when something happens to it.
     const struct {
         const char* name;
-        std::function<void(Tween&)> act;
-        bool remake;    // a new tween on the same float after the next step, in the freed slot
-        float amidEnd;  // after four frames and one physics step
+        void (*act)(Tween&);
+        bool remake;              // a new tween on the same float after that step, in the freed slot
+        float (*amidEnd)(float);  // after four frames and two physics steps, from the value then
         bool amidActive;
     } cases[] = {
-        {"killed", [](Tween& t) { t.Kill(); }, false, 1, false},
-        {"completed", [](Tween& t) { t.Complete(); }, false, 8, false},
-        {"paused", [](Tween& t) { t.Pause(); }, false, 1, true},
-        {"given an update callback", [](Tween& t) { t.OnUpdate([] {}); }, false, 4, true},
-        {"moved to the physics step", [](Tween& t) { t.SetUpdate(UpdateType::Fixed); }, false, 2, true},
-        {"killed, its slot then taken by a new tween", [](Tween& t) { t.Kill(); }, true, 3, true},
+        {"killed", [](Tween& t) { t.Kill(); }, false, [](float at) { return at; }, false},
+        {"completed", [](Tween& t) { t.Complete(); }, false, [](float) { return 8.0f; }, false},
+        {"paused", [](Tween& t) { t.Pause(); }, false, [](float at) { return at; }, true},
+        {"given an update callback", [](Tween& t) { t.OnUpdate([] {}); }, false, [](float) { return 4.0f; }, true},
+        {"moved to the physics step", [](Tween& t) { t.SetUpdate(UpdateType::Fixed); }, false,
+         [](float at) { return at + 1; }, true},  // the second physics step
+        // The new tween goes from there to 9 in a second and has played a quarter of it.
+        {"killed, its slot then taken by a new tween", [](Tween& t) { t.Kill(); }, true,
+         [](float at) { return at + (9 - at) / 4; }, true},
     };
+    enum class When { BetweenSteps, ByAnEarlierCallback, ByALaterCallback };
     for (const auto& c : cases) {
-        for (const bool fromCallback : {false, true}) {
-            const std::string name = std::string(c.name) + (fromCallback ? ", from a callback" : ", between steps");
+        for (const When when : {When::BetweenSteps, When::ByAnEarlierCallback, When::ByALaterCallback}) {
+            const std::string name =
+                std::string(c.name) + (when == When::BetweenSteps          ? ", between steps"
+                                       : when == When::ByAnEarlierCallback ? ", by an earlier callback"
+                                                                           : ", by a later callback");
             RestartEngine();  // slots from 1 on, so that the floats form one run
             std::function<void()> pending;
-            Tweens::Delay(10).OnUpdate([&] {
-                if (pending) std::exchange(pending, nullptr)();
-            });
+            const auto callbackTween = [&] {
+                Tweens::Delay(10).OnUpdate([&] {
+                    if (pending) std::exchange(pending, nullptr)();
+                });
+            };
+            if (when == When::ByAnEarlierCallback) callbackTween();
             std::vector<float> values(kCount, 0.0f);
             std::vector<Tween> tweens;
             for (float& v : values) tweens.push_back(Tweens::To(v, 8, 1).SetEase(Ease::Linear));
+            // In the slot after the run's, on the other list: no step of the run may reach it.
+            float onPhysics = 0;
+            Tweens::To(onPhysics, 8, 1).SetEase(Ease::Linear).SetUpdate(UpdateType::Fixed);
+            if (when == When::ByALaterCallback) callbackTween();
             Service().Advance(UpdateType::Normal, kFrame);
+            Service().Advance(UpdateType::Fixed, kFrame);
             const std::size_t slots = Service().SlotCount();
             Tween& amid = tweens[kAmid];
-            if (fromCallback)
-                pending = [&] { c.act(amid); };
-            else
+            if (when == When::BetweenSteps)
                 c.act(amid);
+            else
+                pending = [&] { c.act(amid); };
             Service().Advance(UpdateType::Normal, kFrame);
+            const float at = when == When::ByALaterCallback ? 2 : 1;
             if (c.remake) {
                 amid = Tweens::To(values[kAmid], 9, 1).SetEase(Ease::Linear);
                 EXPECT_EQ(Service().SlotCount(), slots) << name << ": the freed slot is taken again";
@@ -259,8 +277,9 @@ TEST_F(PathsTest, ARunOfPlainFloatsStepsEachOfItsTweensOnceWhateverHappensAmidIt
             Service().Advance(UpdateType::Normal, kFrame);
             Service().Advance(UpdateType::Fixed, kFrame);
             for (std::size_t i = 0; i < kCount; ++i)
-                EXPECT_EQ(values[i], i == kAmid ? c.amidEnd : 4) << name << ", tween " << i;
+                EXPECT_EQ(values[i], i == kAmid ? c.amidEnd(at) : 4) << name << ", tween " << i;
             EXPECT_EQ(amid.IsActive(), c.amidActive) << name;
+            EXPECT_EQ(onPhysics, 2) << name << ": two physics steps";
         }
     }
 }
