@@ -24,33 +24,47 @@ std::uint32_t NextGeneration() {
 
 float Sanitized(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f; }
 
-// Steps the plain float tweens of list[i..] on the float path, in a loop that calls nothing, up to
-// the first entry of another path or one that is ending; returns that entry's index. Within a run
-// (`runs`, TweenPool::_runs) the slots follow each other, so the loop walks their records straight
-// through without reading the list; past the runs it goes by each entry's tag.
+// Steps the plain float tweens of hot[first..end) in turn, up to the first one that is ending or
+// off the float path; returns it. A function of its own, aligned on a cache line: the speed of so
+// short a loop depends on where its branches fall in the lines it is fetched from, which would
+// otherwise move with every change elsewhere in this file.
+[[gnu::noinline, gnu::aligned(64)]] Hot* StepRun(Hot* h, Hot* const end, float seconds) {
+    for (; h != end; ++h) {
+        const float time = h->time + seconds;
+        const float progress = time * h->fastInverse;  // NaN off the path: the test fails
+        if (!(progress < 1)) break;
+        h->time = time;
+        *h->direct = h->start + progress * (h->curveA + h->curveB * progress);
+    }
+    return h;
+}
+
+// Steps the plain float tweens of list[i..] on the float path, in a loop that calls nothing else,
+// up to the first entry of another path or one that is ending; returns that entry's index. Within
+// a run (`runs`, TweenPool::_runs) the slots follow each other, so the loop walks their records
+// straight through without reading the list; past the runs it goes by each entry's tag.
 std::size_t StepFloats(const std::uint32_t* list, const std::uint32_t* runs, std::size_t runCount, std::size_t i,
                        std::size_t count, Hot* hot, float seconds) {
     constexpr std::uint32_t tag = static_cast<std::uint32_t>(Path::Float) << kPathShift;
     while (i < count) {
-        std::size_t length = i < runCount ? runs[i] : 0;
-        std::uint32_t slot = list[i] & kSlotMask;
+        const std::size_t length = i < runCount ? runs[i] : 0;
         if (length == 0) {
-            slot = list[i] ^ tag;  // above kSlotMask: another path
+            const std::uint32_t slot = list[i] ^ tag;  // above kSlotMask: another path
             if (slot > kSlotMask) break;
-            length = 1;
-        }
-        Hot* const first = hot + slot;
-        Hot* const end = first + length;
-        Hot* h = first;
-        for (; h != end; ++h) {
-            const float time = h->time + seconds;
-            const float progress = time * h->fastInverse;  // NaN off the path: the test fails
+            Hot& h = hot[slot];
+            const float time = h.time + seconds;
+            const float progress = time * h.fastInverse;
             if (!(progress < 1)) break;
-            h->time = time;
-            *h->direct = h->start + progress * (h->curveA + h->curveB * progress);
+            h.time = time;
+            *h.direct = h.start + progress * (h.curveA + h.curveB * progress);
+            ++i;
+            continue;
         }
-        i += static_cast<std::size_t>(h - first);
-        if (h != end) break;
+        Hot* const first = hot + (list[i] & kSlotMask);
+        Hot* const end = first + length;
+        Hot* const stopped = StepRun(first, end, seconds);
+        i += static_cast<std::size_t>(stopped - first);
+        if (stopped != end) break;
     }
     return i;
 }
