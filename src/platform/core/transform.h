@@ -98,6 +98,14 @@ public:
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     void DetachChildren();
 
+    // Whether the world placement may have changed since the last ClearMoved: a position,
+    // rotation or scale written here or on a parent, or a new parent. It has one reader, the
+    // physics world, which keeps each collider's world shape until its transform has moved.
+    bool moved() const { return (_dirty & kMoved) != 0; }
+    void ClearMoved() const { _dirty &= ~kMoved; }
+    // Asks for the cache line that moved() and the setters read, ahead of a loop's turn.
+    void PrefetchMoved() const { __builtin_prefetch(&_parent); }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -107,13 +115,19 @@ private:
         kRotation = 2,  // _rotation and _lossyScale
         kMatrix = 4,    // _localToWorld
         kAll = 7,
+        // Set with every kMatrix and cleared only by ClearMoved. Wherever kMatrix is set, it is
+        // set below too, and clearing it means refreshing every matrix above first: so a walk that
+        // stops at a transform with kMatrix set passes over only descendants whose kMatrix was
+        // set, with kMoved, since their matrix was last read.
+        kMoved = 8,
     };
-    // Sets `own` on this transform and `below` on every descendant. A flag set on a transform is
-    // set on all its descendants too, so the walk stops where the flags are already there.
+    // Sets `own` on this transform and `below` on every descendant, kMoved on all of them. A
+    // flag set on a transform is set on all its descendants too, so the walk stops where the
+    // flags are already there.
     void MarkDirty(std::uint8_t own, std::uint8_t below) {
-        _dirty |= own;
+        _dirty |= own | kMoved;
         if (_hasChildren)
-            for (Transform* c : _children) c->MarkSubtree(below);
+            for (Transform* c : _children) c->MarkSubtree(below | kMoved);
     }
     void MarkSubtree(std::uint8_t flags);
     void SetRotationBelowParent(Quaternion world);
@@ -138,7 +152,7 @@ private:
     Vector3 _localPosition;
     mutable Vector3 _position;
     Vector3 _localScale = Vector3::one();
-    mutable std::uint8_t _dirty = kAll;
+    mutable std::uint8_t _dirty = kAll | kMoved;
     bool _hasChildren = false;  // _children is not empty
     mutable Quaternion _rotation;
     mutable Vector3 _lossyScale = Vector3::one();

@@ -39,6 +39,26 @@ void Broadphase::Add(const Aabb& box, bool isStatic, std::uint64_t id) {
     _static.push_back(isStatic ? 1 : 0);
 }
 
+void Broadphase::Resize(std::size_t count) {
+    if (count == _boxes.size()) return;
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    _boxes.resize(count, {Vector3::one() * inf, Vector3::one() * -inf});
+    _ids.resize(count, 0);
+    _static.resize(count, 0);
+    _sameOwners = false;
+}
+
+void Broadphase::Set(std::size_t i, const Aabb& box, bool isStatic, std::uint64_t id) {
+    assert(i < _boxes.size() && "box out of range");
+    if (_ids[i] != id || (_static[i] != 0) != isStatic)
+        _sameOwners = false;
+    else if (isStatic && !Same(_boxes[i], box))
+        _sameStatics = false;
+    _boxes[i] = box;
+    _ids[i] = id;
+    _static[i] = isStatic ? 1 : 0;
+}
+
 void Broadphase::Build() {
     const std::size_t n = _boxes.size();
     const bool sameMovers = _sameOwners && n == _built.size(), sameStatics = sameMovers && _sameStatics;
@@ -47,6 +67,7 @@ void Broadphase::Build() {
         if (!_static[i]) _kind[i] = Finite(_boxes[i]) ? kGrid : kUnused;
     if (!sameStatics) BuildGrid();
     Sweep(sameMovers);
+    _sameOwners = _sameStatics = true;
 }
 
 void Broadphase::BuildGrid() {

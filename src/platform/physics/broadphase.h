@@ -36,6 +36,10 @@ public:
     // A box with a non-finite corner takes no part. `id` names the box's owner from one Build to
     // the next (a collider's registration), so that an unchanged static box is known again.
     void Add(const Aabb& box, bool isStatic, std::uint64_t id);
+    // Or, in place of Clear and Add: keeps the boxes of the last Build, with room for `count`
+    // (new places read as empty until Set), and Set replaces those that have changed.
+    void Resize(std::size_t count);
+    void Set(std::size_t i, const Aabb& box, bool isStatic, std::uint64_t id);
     void Build();
 
     // Calls f(i, j) once for every pair of built boxes (by their order of Add) that intersect, are
@@ -108,7 +112,8 @@ private:
     std::vector<unsigned char> _kind;  // per box
 
     std::vector<Built> _built;
-    bool _sameOwners = false, _sameStatics = false;  // since the last grid build, so far in this filling
+    // Since the last grid build, so far in this filling (or since the last Build, for Set).
+    bool _sameOwners = false, _sameStatics = false;
     std::size_t _gridBuilds = 0;
     float _cell = 1;
     float _inverseCell = 1;

@@ -43,6 +43,12 @@ public:
 
 private:
     WorldShape ComputeShape() const override;
+    SettingsReader settingsReader() const override {
+        return [](const Collider& c) -> ShapeSettings {
+            const auto& k = As<CharacterController>(c);
+            return {k.center.x, k.center.y, k.center.z, k.radius, k.height};
+        };
+    }
 
     bool _grounded = false;
     Vector3 _velocity;

@@ -4,6 +4,7 @@
 // each physics step. A collider belongs to the nearest enabled Rigidbody on its object or above
 // it, if any; colliders without one are static.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -20,9 +21,14 @@ class TriggerListener;
 
 class Collider : public Component {
 public:
-    // A trigger reports overlaps to listeners and blocks nothing; a solid collider keeps bodies
-    // and character controllers out and reports overlaps with triggers.
-    bool isTrigger = false;
+    // What a shape is made from besides its transform (centre, size and the like), as numbers:
+    // the physics world keeps a collider's shape from step to step while neither these nor its
+    // transform have changed.
+    using ShapeSettings = std::array<float, 6>;
+    // Reads the settings of a collider of the type that handed it out. The physics world keeps
+    // it beside its record of the collider, so that a step does not load the collider's type
+    // from another cache line than its settings.
+    using SettingsReader = ShapeSettings (*)(const Collider&);
 
     // World-space box around the shape at the object's current placement (also while disabled).
     Bounds bounds() const { return worldShape().bounds(); }
@@ -38,8 +44,13 @@ protected:
     // For colliders that move themselves (character controllers) and count as a body of their own.
     explicit Collider(bool movesItself) : _movesItself(movesItself) {}
     // A copy takes the settings, not the original's place in the physics world.
-    Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), _movesItself(other._movesItself) {}
+    Collider(const Collider& other) : Component(other), _movesItself(other._movesItself), isTrigger(other.isTrigger) {}
     virtual WorldShape ComputeShape() const = 0;
+    virtual SettingsReader settingsReader() const = 0;
+    template <class C>
+    static const C& As(const Collider& c) {
+        return static_cast<const C&>(c);
+    }
 
 private:
     friend class PhysicsWorld;
@@ -66,6 +77,12 @@ private:
     std::vector<Listener> _listeners;
     std::uint32_t _firstContact = kNoContact;  // its list of reporting pairs in the physics world
     static constexpr std::uint32_t kNoContact = ~std::uint32_t{0};
+
+public:
+    // A trigger reports overlaps to listeners and blocks nothing; a solid collider keeps bodies
+    // and character controllers out and reports overlaps with triggers. Declared last, so that it
+    // lies beside the settings of the shape: a physics step reads both for every collider.
+    bool isTrigger = false;
 };
 
 class BoxCollider final : public Collider {
@@ -75,6 +92,12 @@ public:
 
 private:
     WorldShape ComputeShape() const override;
+    SettingsReader settingsReader() const override {
+        return [](const Collider& c) -> ShapeSettings {
+            const auto& b = As<BoxCollider>(c);
+            return {b.center.x, b.center.y, b.center.z, b.size.x, b.size.y, b.size.z};
+        };
+    }
 };
 
 class SphereCollider final : public Collider {
@@ -84,6 +107,12 @@ public:
 
 private:
     WorldShape ComputeShape() const override;
+    SettingsReader settingsReader() const override {
+        return [](const Collider& c) -> ShapeSettings {
+            const auto& s = As<SphereCollider>(c);
+            return {s.center.x, s.center.y, s.center.z, s.radius};
+        };
+    }
 };
 
 class CapsuleCollider final : public Collider {
@@ -97,6 +126,12 @@ public:
 
 private:
     WorldShape ComputeShape() const override;
+    SettingsReader settingsReader() const override {
+        return [](const Collider& c) -> ShapeSettings {
+            const auto& k = As<CapsuleCollider>(c);
+            return {k.center.x, k.center.y, k.center.z, k.radius, k.height, static_cast<float>(k.direction)};
+        };
+    }
 };
 
 namespace detail {

@@ -36,10 +36,11 @@ void KeepRoom(std::vector<T>& v) {
     KeepRoom(v, v.size());
 }
 
-// Asks for the cache lines of an object ahead of its use.
+// Asks for the cache lines of `size` bytes from `object` ahead of their use.
 void Prefetch(const void* object, std::size_t size) {
     const char* p = static_cast<const char*>(object);
     for (std::size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(p + offset);
+    __builtin_prefetch(p + size - 1);
 }
 
 // Zeroes the world-axis components named by the three flags.
@@ -79,8 +80,10 @@ void PhysicsWorld::Register(Collider& c) {
     if (c._registration != 0) return;
     c._registration = _nextRegistration++;
     c._slot = _colliders.size();
-    _colliders.push_back({&c, &c.transform(), c._registration, true});
+    _colliders.push_back({&c, &c.transform(), c.settingsReader(), c._registration, true, true, false, c.isTrigger});
     _filters.push_back({});
+    _shapes.emplace_back();
+    _settings.emplace_back();
     SetBody(c, c.FindRigidbody());
     RefreshFilter(c);
 }
@@ -91,9 +94,14 @@ void PhysicsWorld::Unregister(Collider& c) {
     assert(c._slot < _colliders.size() && _colliders[c._slot].collider == &c && "collider registry out of step");
     _colliders[c._slot] = _colliders.back();
     _filters[c._slot] = _filters.back();
+    _shapes[c._slot] = _shapes.back();
+    _settings[c._slot] = _settings.back();
     _colliders[c._slot].collider->_slot = c._slot;
+    _colliders[c._slot].placed = false;
     _colliders.pop_back();
     _filters.pop_back();
+    _shapes.pop_back();
+    _settings.pop_back();
     c._registration = 0;
     const std::size_t first = _notices.size();
     EndContacts(c, id);
@@ -127,6 +135,9 @@ void PhysicsWorld::MarkListenersStale(const Collider& c) {
 void PhysicsWorld::RefreshFilter(const Collider& c) {
     const void* body = c._movesItself ? static_cast<const void*>(&c) : c._body;
     _filters[c._slot] = {body, &c.gameObject(), c.isTrigger};
+    Member& m = _colliders[c._slot];
+    m.trigger = c.isTrigger;
+    m.placed = false;  // it may have become static or stopped being so
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {
@@ -169,6 +180,7 @@ void PhysicsWorld::Detach(Rigidbody& body) {
             // A new registration also stops the events of this pass that are still to be told.
             c._registration = _nextRegistration++;
             _colliders[c._slot].registration = c._registration;
+            _colliders[c._slot].placed = false;
             EndContacts(c, id);
         }
         SetBody(c, above);
@@ -357,29 +369,46 @@ void PhysicsWorld::ContactPass() {
 
 void PhysicsWorld::FindPairs() {
     detail::Broadphase& broadphase = *_broadphase;
-    broadphase.Clear();
     // Colliders and their transforms lie all over the heap: both are asked for from memory a few
     // colliders ahead of their turn, through pointers kept here, so that no read waits on another.
-    // Each shape is made while its collider is at hand: the pairs read them in another order.
-    constexpr std::size_t kAhead = 12;
+    // Most colliders lie still: their shape and box are kept from the pass that made them, and a
+    // shape is made anew only when the transform has moved (or a parent has) or the collider's
+    // settings have changed. The moved flags are cleared once every collider has read them, since
+    // several colliders may share a transform.
+    constexpr std::size_t kAhead = 32;
     const std::size_t count = _colliders.size();
-    if (_shapes.size() < count) _shapes.resize(count);
+    broadphase.Resize(count);
+    _reshaped.clear();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             const Member& ahead = _colliders[i + kAhead];
-            Prefetch(ahead.collider, sizeof(BoxCollider));
-            Prefetch(ahead.transform, sizeof(Transform));
+            // What a still collider's turn reads: its trigger flag and the settings beside it.
+            Prefetch(&ahead.collider->isTrigger, sizeof(Collider::ShapeSettings) + 8);
+            ahead.transform->PrefetchMoved();
         }
-        Collider* c = _colliders[i].collider;
+        Member& m = _colliders[i];
+        Collider* c = m.collider;
         // Refreshed here rather than at the first event, so that a scene that has settled finds
         // every list ready.
-        if (_colliders[i].listenersStale) ListenersOf(*c);
-        Filter& filter = _filters[i];
-        filter.trigger = c->isTrigger;
-        _shapes[i] = c->worldShape();
-        // Two static colliders never report, so the broadphase keeps those apart.
-        broadphase.Add(ToAabb(_shapes[i].bounds()), filter.body == nullptr, _colliders[i].registration);
+        if (m.listenersStale) ListenersOf(*c);
+        if (m.trigger != c->isTrigger) m.trigger = _filters[i].trigger = c->isTrigger;
+        const Collider::ShapeSettings settings = m.settings(*c);
+        const bool reshape = m.shapeStale || m.transform->moved() || settings != _settings[i];
+        if (reshape) {
+            _settings[i] = settings;
+            _shapes[i] = c->worldShape();
+            m.shapeStale = false;
+            _reshaped.push_back(m.transform);
+        }
+        // The broadphase keeps each box from the pass that set it. Two static colliders never
+        // report, so it keeps those apart.
+        if (reshape || !m.placed) {
+            broadphase.Set(i, ToAabb(_shapes[i].bounds()), _filters[i].body == nullptr, m.registration);
+            m.placed = true;
+        }
     }
+    for (const Transform* t : _reshaped) t->ClearMoved();
+    KeepRoom(_reshaped);
     broadphase.Build();
     auto wanted = [this](std::uint32_t i, std::uint32_t j) {
         const Filter& a = _filters[i];

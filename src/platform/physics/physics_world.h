@@ -72,9 +72,15 @@ private:
     // without going through the collider.
     struct Member {
         Collider* collider;
-        const Transform* transform;  // the collider's own, for reading ahead
+        const Transform* transform;  // the collider's own
+        Collider::SettingsReader settings;
         std::uint64_t registration;
         bool listenersStale;  // the collider's list of listeners may have changed
+        bool shapeStale;      // its kept shape is to be made anew whatever else says
+        // The broadphase's box at this place is this collider's, under its registration and as
+        // static or not.
+        bool placed;
+        bool trigger;  // as in the collider's Filter, which is written only when it changes
     };
     // What decides whether two colliders may report, kept small: the pair loops read it for
     // every pair of neighbours. The body and the object follow SetBody; `trigger` is read at
@@ -177,7 +183,11 @@ private:
     std::vector<Pair> _found;
     std::vector<Pair> _sortScratch;
     std::vector<unsigned char> _known;  // per found pair: it was in _pairs
-    std::vector<WorldShape> _shapes;    // scratch of FindPairs, by place in _colliders
+    // By place in _colliders: each collider's world shape, kept from the pass that last made it
+    // until the collider's transform has moved or its settings have changed.
+    std::vector<WorldShape> _shapes;
+    std::vector<Collider::ShapeSettings> _settings;  // what each kept shape was made from
+    std::vector<const Transform*> _reshaped;         // scratch of FindPairs: whose moved flag to clear
     struct Solid {
         WorldShape shape;
         Bounds bounds;
