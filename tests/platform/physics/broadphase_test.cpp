@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <set>
@@ -34,8 +35,9 @@ PairSet Collect(const detail::Broadphase& broadphase, bool bruteForce) {
 // Random boxes of mixed sizes, some static and some moving, with the awkward ones the broadphase
 // must survive: floors that span thousands of cells, points, boxes far outside the grid's
 // coordinate range, and broken boxes. Over several builds the moving boxes move (some jump across
-// the scene), and in one a static box moves and one is swapped for a moving one: every build
-// hands out exactly the pairs of the brute-force search, which never pairs two static boxes.
+// the scene), then a static box moves onto a moving one, then a box is swapped for a moving one:
+// every build hands out exactly the pairs of the brute-force search, which never pairs two static
+// boxes, whether the boxes are all added anew or only those that changed are set again.
 TEST(BroadphaseTest, FindsExactlyThePairsOfTheBruteForceSearchAcrossBuilds) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> place(-40, 40), size(0.05f, 3), unit(0, 1);
@@ -44,8 +46,10 @@ TEST(BroadphaseTest, FindsExactlyThePairsOfTheBruteForceSearchAcrossBuilds) {
         detail::Aabb box;
         bool isStatic;
     };
-    for (int scene = 0; scene < 4; ++scene) {
-        SCOPED_TRACE(scene);
+    for (int run = 0; run < 8; ++run) {
+        const int scene = run / 2;
+        const bool bySet = run % 2 == 1;
+        SCOPED_TRACE(testing::Message() << "scene " << scene << (bySet ? ", set" : ", added"));
         std::vector<Box> boxes;
         const float staticShare = scene == 1 ? 0.0f : scene == 2 ? 1.0f : 0.7f;
         for (int i = 0; i < 600; ++i) {
@@ -62,6 +66,7 @@ TEST(BroadphaseTest, FindsExactlyThePairsOfTheBruteForceSearchAcrossBuilds) {
         boxes.push_back({{{nan, 0, 0}, {1, 1, 1}}, false});  // broken: takes no part
         boxes.push_back({{{0, 0, 0}, {inf, 1, 1}}, true});
         detail::Broadphase broadphase;
+        std::vector<Box> set;  // what the broadphase was last given, by Set
         for (int build = 0; build < 4; ++build) {
             SCOPED_TRACE(build);
             if (build > 0)
@@ -71,12 +76,27 @@ TEST(BroadphaseTest, FindsExactlyThePairsOfTheBruteForceSearchAcrossBuilds) {
                                                            : Vector3{unit(rng) - 0.5f, 0, unit(rng) - 0.5f};
                     boxes[i].box = {boxes[i].box.lo + step, boxes[i].box.hi + step};
                 }
-            if (build == 2) {
-                boxes[0].box = {boxes[0].box.lo + Vector3{1, 0, 0}, boxes[0].box.hi + Vector3{1, 0, 0}};
-                boxes[1].isStatic = !boxes[1].isStatic;
+            if (build == 2) {  // a small static box moves, alone, onto a moving one
+                auto small = boxes.begin() + 600;
+                auto still = std::find_if(boxes.begin(), small, [](const Box& b) { return b.isStatic; });
+                auto mover = std::find_if(boxes.begin(), small, [](const Box& b) { return !b.isStatic; });
+                if (still != small && mover != small) still->box = mover->box;
             }
-            broadphase.Clear();
-            for (std::size_t i = 0; i < boxes.size(); ++i) broadphase.Add(boxes[i].box, boxes[i].isStatic, i);
+            if (build == 3) boxes[1].isStatic = !boxes[1].isStatic;
+            if (bySet) {
+                broadphase.Resize(boxes.size());
+                set.resize(boxes.size(), {{{0, 0, 0}, {-1, -1, -1}}, false});
+                for (std::size_t i = 0; i < boxes.size(); ++i) {
+                    if (build > 0 && set[i].isStatic == boxes[i].isStatic &&
+                        std::memcmp(&set[i].box, &boxes[i].box, sizeof(detail::Aabb)) == 0)
+                        continue;
+                    broadphase.Set(i, boxes[i].box, boxes[i].isStatic, i);
+                    set[i] = boxes[i];
+                }
+            } else {
+                broadphase.Clear();
+                for (std::size_t i = 0; i < boxes.size(); ++i) broadphase.Add(boxes[i].box, boxes[i].isStatic, i);
+            }
             broadphase.Build();
             const PairSet found = Collect(broadphase, false);
             EXPECT_EQ(found, Collect(broadphase, true));
