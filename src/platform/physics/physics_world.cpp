@@ -80,7 +80,9 @@ void PhysicsWorld::Register(Collider& c) {
     if (c._registration != 0) return;
     c._registration = _nextRegistration++;
     c._slot = _colliders.size();
-    _colliders.push_back({&c, &c.transform(), c.settingsReader(), c._registration, true, true, false, c.isTrigger});
+    _colliders.push_back(
+        {&c, &c.transform(), c.settingsReader(), c._registration, true, true, false, false, c.isTrigger});
+    ++_staleMarks;
     _filters.push_back({});
     _shapes.emplace_back();
     _settings.emplace_back();
@@ -129,7 +131,9 @@ void PhysicsWorld::SetBody(Collider& c, Rigidbody* body) {
 }
 
 void PhysicsWorld::MarkListenersStale(const Collider& c) {
-    if (c._registration != 0) _colliders[c._slot].listenersStale = true;
+    if (c._registration == 0) return;
+    _colliders[c._slot].listenersStale = true;
+    ++_staleMarks;
 }
 
 void PhysicsWorld::RefreshFilter(const Collider& c) {
@@ -382,9 +386,16 @@ void PhysicsWorld::FindPairs() {
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) {
             const Member& ahead = _colliders[i + kAhead];
-            // What a still collider's turn reads: its trigger flag and the settings beside it.
-            Prefetch(&ahead.collider->isTrigger, sizeof(Collider::ShapeSettings) + 8);
-            ahead.transform->PrefetchMoved();
+            // What a still collider's turn reads: its trigger flag and the settings beside it. One
+            // that moved at the last pass will likely move again and have its shape made anew,
+            // which reads the whole of it and of its transform.
+            if (ahead.reshaped) {
+                Prefetch(ahead.collider, sizeof(BoxCollider));
+                Prefetch(ahead.transform, sizeof(Transform));
+            } else {
+                Prefetch(&ahead.collider->isTrigger, sizeof(Collider::ShapeSettings) + 8);
+                ahead.transform->PrefetchMoved();
+            }
         }
         Member& m = _colliders[i];
         Collider* c = m.collider;
@@ -394,6 +405,7 @@ void PhysicsWorld::FindPairs() {
         if (m.trigger != c->isTrigger) m.trigger = _filters[i].trigger = c->isTrigger;
         const Collider::ShapeSettings settings = m.settings(*c);
         const bool reshape = m.shapeStale || m.transform->moved() || settings != _settings[i];
+        m.reshaped = reshape;
         if (reshape) {
             _settings[i] = settings;
             _shapes[i] = c->worldShape();
@@ -407,6 +419,7 @@ void PhysicsWorld::FindPairs() {
             m.placed = true;
         }
     }
+    _staleMarksAtPass = _staleMarks;
     for (const Transform* t : _reshaped) t->ClearMoved();
     KeepRoom(_reshaped);
     broadphase.Build();
@@ -416,20 +429,34 @@ void PhysicsWorld::FindPairs() {
         // A trigger on one side, a body on one side, two different bodies, two objects.
         return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body && a.object != b.object;
     };
+    // The candidates first, then their shapes: the shapes of a candidate some candidates ahead are
+    // asked for from memory while one is tested, where testing each as the broadphase hands it
+    // out would wait on every static partner's shape.
+    _candidates.clear();
+    auto collect = [this](std::uint32_t i, std::uint32_t j) { _candidates.push_back({i, j}); };
+    if (useAllPairs)
+        broadphase.ForEachPairBruteForce(wanted, collect);
+    else
+        broadphase.ForEachPair(wanted, collect);
     _found.clear();
-    auto collect = [this](std::uint32_t i, std::uint32_t j) {
-        if (!Overlaps(_shapes[i], _shapes[j])) return;
+    constexpr std::size_t kShapesAhead = 8;
+    for (std::size_t k = 0; k < _candidates.size(); ++k) {
+        if (k + kShapesAhead < _candidates.size()) {
+            const Candidate& ahead = _candidates[k + kShapesAhead];
+            Prefetch(&_shapes[ahead.i], sizeof(WorldShape));
+            Prefetch(&_shapes[ahead.j], sizeof(WorldShape));
+            Prefetch(&_colliders[ahead.j], sizeof(Member));
+        }
+        const auto [i, j] = _candidates[k];
+        if (!Overlaps(_shapes[i], _shapes[j])) continue;
         const Member& a = _colliders[i];
         const Member& b = _colliders[j];
         if (a.registration < b.registration)
             _found.push_back({a.registration, b.registration, a.collider, b.collider});
         else
             _found.push_back({b.registration, a.registration, b.collider, a.collider});
-    };
-    if (useAllPairs)
-        broadphase.ForEachPairBruteForce(wanted, collect);
-    else
-        broadphase.ForEachPair(wanted, collect);
+    }
+    KeepRoom(_candidates);
     SortFound();
 }
 
@@ -522,8 +549,17 @@ void PhysicsWorld::Dispatch() {
 
     // Callbacks may switch colliders off or destroy them: each call first checks that both
     // colliders are still in the world under the registration the event saw.
+    // The colliders of an event some events ahead are asked for from memory: telling reads their
+    // listeners, which lie all over the heap.
     _dispatching = true;
-    for (const Event& e : _events) {
+    constexpr std::size_t kEventsAhead = 8;
+    for (std::size_t k = 0; k < _events.size(); ++k) {
+        if (k + kEventsAhead < _events.size()) {
+            const Event& ahead = _events[k + kEventsAhead];
+            Prefetch(ahead.a, sizeof(Collider));
+            Prefetch(ahead.b, sizeof(Collider));
+        }
+        const Event& e = _events[k];
         if (Current(e.registrationA) && Current(e.registrationB)) Tell(e, true);
         if (Current(e.registrationA) && Current(e.registrationB)) Tell(e, false);
     }
@@ -553,7 +589,8 @@ bool PhysicsWorld::Listens(Collider& c, const Component* component) {
 
 const std::vector<Collider::Listener>& PhysicsWorld::ListenersOf(Collider& c) {
     const bool registered = c._registration != 0;
-    if (registered && !_colliders[c._slot].listenersStale) return c._listeners;
+    // Every list is fresh after a pass until one is marked again: the mark itself is then read.
+    if (registered && (_staleMarks == _staleMarksAtPass || !_colliders[c._slot].listenersStale)) return c._listeners;
     // The listeners on the collider's object, then those on the object of the body it belongs
     // to, when that is a parent.
     c._listeners.clear();

@@ -80,7 +80,8 @@ private:
         // The broadphase's box at this place is this collider's, under its registration and as
         // static or not.
         bool placed;
-        bool trigger;  // as in the collider's Filter, which is written only when it changes
+        bool reshaped;  // its shape was made anew at the last pass
+        bool trigger;   // as in the collider's Filter, which is written only when it changes
     };
     // What decides whether two colliders may report, kept small: the pair loops read it for
     // every pair of neighbours. The body and the object follow SetBody; `trigger` is read at
@@ -170,6 +171,9 @@ private:
 
     Engine& _engine;
     std::uint64_t _nextRegistration = 1;
+    // Listener lists marked stale (or registered so) so far, and as the last pass left them all
+    // fresh.
+    std::uint64_t _staleMarks = 0, _staleMarksAtPass = ~std::uint64_t{0};
     std::vector<Member> _colliders;
     std::vector<Filter> _filters;  // by place in _colliders
     std::vector<Rigidbody*> _bodies;
@@ -180,6 +184,10 @@ private:
     // Registrations that have ended since the last pass (in the pass's callbacks too).
     std::vector<std::uint64_t> _ended;
     std::size_t _endedSincePass = 0;  // pairs in _pairs that have ended since
+    struct Candidate {
+        std::uint32_t i, j;  // places in _colliders
+    };
+    std::vector<Candidate> _candidates;  // scratch of FindPairs: pairs whose boxes meet
     std::vector<Pair> _found;
     std::vector<Pair> _sortScratch;
     std::vector<unsigned char> _known;  // per found pair: it was in _pairs
