@@ -429,18 +429,24 @@ void PhysicsWorld::FindPairs() {
         // A trigger on one side, a body on one side, two different bodies, two objects.
         return (a.trigger || b.trigger) && (a.body || b.body) && a.body != b.body && a.object != b.object;
     };
-    // The candidates first, then their shapes: the shapes of a candidate some candidates ahead are
-    // asked for from memory while one is tested, where testing each as the broadphase hands it
-    // out would wait on every static partner's shape.
+    // The candidates first, then their filters and shapes: those of a candidate some candidates
+    // ahead are asked for from memory while one is tested, where testing each as the broadphase
+    // hands it out would wait on every static partner's.
     _candidates.clear();
+    auto any = [](std::uint32_t, std::uint32_t) { return true; };
     auto collect = [this](std::uint32_t i, std::uint32_t j) { _candidates.push_back({i, j}); };
     if (useAllPairs)
-        broadphase.ForEachPairBruteForce(wanted, collect);
+        broadphase.ForEachPairBruteForce(any, collect);
     else
-        broadphase.ForEachPair(wanted, collect);
+        broadphase.ForEachPair(any, collect);
     _found.clear();
-    constexpr std::size_t kShapesAhead = 8;
+    constexpr std::size_t kFiltersAhead = 16, kShapesAhead = 8;
     for (std::size_t k = 0; k < _candidates.size(); ++k) {
+        if (k + kFiltersAhead < _candidates.size()) {
+            const Candidate& ahead = _candidates[k + kFiltersAhead];
+            Prefetch(&_filters[ahead.i], sizeof(Filter));
+            Prefetch(&_filters[ahead.j], sizeof(Filter));
+        }
         if (k + kShapesAhead < _candidates.size()) {
             const Candidate& ahead = _candidates[k + kShapesAhead];
             Prefetch(&_shapes[ahead.i], sizeof(WorldShape));
@@ -448,7 +454,7 @@ void PhysicsWorld::FindPairs() {
             Prefetch(&_colliders[ahead.j], sizeof(Member));
         }
         const auto [i, j] = _candidates[k];
-        if (!Overlaps(_shapes[i], _shapes[j])) continue;
+        if (!wanted(i, j) || !Overlaps(_shapes[i], _shapes[j])) continue;
         const Member& a = _colliders[i];
         const Member& b = _colliders[j];
         if (a.registration < b.registration)
