@@ -115,10 +115,10 @@ private:
         kRotation = 2,  // _rotation and _lossyScale
         kMatrix = 4,    // _localToWorld
         kAll = 7,
-        // Set with every kMatrix and cleared only by ClearMoved. Wherever kMatrix is set, it is
-        // set below too, and clearing it means refreshing every matrix above first: so a walk that
-        // stops at a transform with kMatrix set passes over only descendants whose kMatrix was
-        // set, with kMoved, since their matrix was last read.
+        // Set with every kMatrix, cleared only by ClearMoved. A marking walk stops at a transform
+        // that has kMatrix already; its descendants have kMatrix too, set (with kMoved) after
+        // their matrix was last read, so a reader that reads the matrix before it clears kMoved
+        // misses no move.
         kMoved = 8,
     };
     // Sets `own` on this transform and `below` on every descendant, kMoved on all of them. A
