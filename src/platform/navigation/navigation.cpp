@@ -41,6 +41,9 @@ Navigation::~Navigation() {
 void Navigation::Register(NavMeshAgent& agent) {
     agent._navigation = this;
     _agents.push_back(&agent);
+    // Room for every agent to search in one step (a level's pools filled ahead of play have all
+    // their agents on together once), so that a step allocates nothing for its searches.
+    if (_searching.capacity() < _agents.capacity()) _searching.reserve(_agents.capacity());
     // Joined at the next step, not here: a pool switches an object on before it places it, and
     // the agent would join at the spot it was put away at.
     agent._joinPending = true;

@@ -59,6 +59,18 @@ void Broadphase::Set(std::size_t i, const Aabb& box, bool isStatic, std::uint64_
     _static[i] = isStatic ? 1 : 0;
 }
 
+void Broadphase::Reserve(std::size_t count) {
+    _boxes.reserve(count);
+    _ids.reserve(count);
+    _static.reserve(count);
+    _kind.reserve(count);
+    _built.reserve(count);
+    _scratch.reserve(2 * count);  // a box's largest side, or its two ends along an axis
+    _statics.reserve(count);
+    _large.reserve(count);
+    _spans.reserve(count);
+}
+
 void Broadphase::Build() {
     const std::size_t n = _boxes.size();
     const bool sameMovers = _sameOwners && n == _built.size(), sameStatics = sameMovers && _sameStatics;

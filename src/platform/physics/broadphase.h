@@ -41,6 +41,9 @@ public:
     void Resize(std::size_t count);
     void Set(std::size_t i, const Aabb& box, bool isStatic, std::uint64_t id);
     void Build();
+    // Makes room in every per-box list for `count` boxes, so that later builds with up to that
+    // many allocate nothing (the grid's cells and entries excepted, which follow the boxes' extent).
+    void Reserve(std::size_t count);
 
     // Calls f(i, j) once for every pair of built boxes (by their order of Add) that intersect, are
     // not both static, and for which wanted(i, j) holds (a cheap test: it runs for every pair of

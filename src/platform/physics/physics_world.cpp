@@ -86,6 +86,14 @@ void PhysicsWorld::Register(Collider& c) {
     _filters.push_back({});
     _shapes.emplace_back();
     _settings.emplace_back();
+    // The per-step lists get room for the most colliders ever registered at once (a level's pools
+    // filled ahead of play have all their copies on together once), not only for the most that a
+    // step has seen, so that play within that many allocates nothing.
+    if (_colliders.size() > _room) {
+        _room = std::max(_colliders.size() * 2, kLeastRoom);
+        _broadphase->Reserve(_room);
+        _reshaped.reserve(_room);
+    }
     SetBody(c, c.FindRigidbody());
     RefreshFilter(c);
 }

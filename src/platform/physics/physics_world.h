@@ -212,6 +212,7 @@ private:
     std::vector<Receiver> _receivers;
     std::vector<Notice> _notices;
     std::unique_ptr<detail::Broadphase> _broadphase;
+    std::size_t _room = 0;  // colliders the per-step lists have room for
     bool _dispatching = false;
 };
 

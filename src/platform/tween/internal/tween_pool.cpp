@@ -514,6 +514,8 @@ void TweenPool::FindRuns(int index) {
     _staleRuns[index] = false;
     const auto& list = _running[index];
     auto& runs = _runs[index];
+    // As much room as the list has: the runs grow only when the list itself has grown.
+    if (runs.capacity() < list.capacity()) runs.reserve(list.capacity());
     runs.resize(list.size());
     std::uint32_t length = 0;
     for (std::size_t k = list.size(); k-- > 0;) {
