@@ -89,7 +89,10 @@ struct Pasture {
 
 void RunPasture(benchmark::State& state, Pasture::Zones zones) {
     Pasture pasture(zones);
-    for (int i = 0; i < 3000; ++i) pasture.Frame();  // warm: pools, tween slots, paths and contact lists in use
+    // Warm: pools, tween slots, paths and contact lists in use. The contacts of wandering sheep
+    // and flying wool reach their most only after some minutes of play (the scene is the same in
+    // every run): five minutes here.
+    for (int i = 0; i < 15000; ++i) pasture.Frame();
     const long before = bench::Allocations();
     for (auto _ : state) pasture.Frame();
     state.counters["allocs_per_frame"] =
