@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/helpers/helper_functions.h"
+#include "foundation/helpers/room.h"
 #include "foundation/pooling/pool_shortcuts.h"
 #include "foundation/timing/delay_invoker.h"
 #include "foundation/triggers/collider_cache.h"
@@ -29,10 +30,8 @@ void ClothMachine::Awake() {
     _clothTimer = ClothCreateDelay;  // the first cycle starts as soon as every input holds an item
     for (StackOutput& output : StackOutputList)
         if (ClothMachineOutput* zone = output.Output.get()) zone->StackOutput = &output;
-    // The piles hold at most their limits: room for that many from the start (within reason).
-    const auto room = [](int limit) { return static_cast<std::size_t>(std::clamp(limit, 0, kPileRoomKept)); };
-    for (StackInput& input : StackInputList) input.StackItemList.reserve(room(StackInputLimit));
-    for (StackOutput& output : StackOutputList) output.ClothList.reserve(room(StackOutputLimit));
+    for (StackInput& input : StackInputList) Utility::KeepRoomFor(input.StackItemList, StackInputLimit);
+    for (StackOutput& output : StackOutputList) Utility::KeepRoomFor(output.ClothList, StackOutputLimit);
 }
 
 void ClothMachine::OnEnable() {

@@ -52,8 +52,6 @@ public:
 
     std::vector<StackInput> StackInputList;
     std::vector<StackOutput> StackOutputList;
-    static constexpr int kPileRoomKept = 256;  // most items a pile has room for from the start
-
     int StackInputLimit = 6;         // items per input pile
     int StackOutputLimit = 10;       // items per output pile
     float ResourceTakeDelay = 0.2f;  // seconds between two takes from the player

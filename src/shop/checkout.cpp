@@ -1,7 +1,6 @@
 #include "shop/checkout.h"
 
-#include <algorithm>
-
+#include "foundation/helpers/room.h"
 #include "foundation/timing/delay_invoker.h"
 #include "managers/game/game_manager.h"
 #include "platform/core/engine.h"
@@ -39,8 +38,7 @@ Checkout::Checkout(const Checkout& other)
 
 void Checkout::Awake() {
     UpdateIcon();
-    // The counter holds at most ClothLimit items: room for that many from the start (within reason).
-    ClothList.reserve(static_cast<std::size_t>(std::clamp(ClothLimit, 0, kCounterRoomKept)));
+    Utility::KeepRoomFor(ClothList, ClothLimit);
     if (CashRegister) _tillScale = CashRegister->transform().localScale();
 }
 

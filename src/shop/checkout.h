@@ -46,7 +46,6 @@ public:
     engine::Handle<engine::SpriteDisplay> IconDisplay;
     engine::Handle<engine::SpriteDisplay> MaxStackSprite;  // the "full" marker
     int CashAmount = 3;                                    // bills per item sold
-    static constexpr int kCounterRoomKept = 256;           // most items the counter has room for from the start
     int ClothLimit = 8;                                    // items on the counter pile
     float CheckoutDelay = 0.5f;                            // seconds between two sales at least
     float ClothTakeDelay = 0.2f;  // seconds between two takes; also the wait before a taken item's pulse

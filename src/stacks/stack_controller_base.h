@@ -12,10 +12,9 @@
 // TryAdd. The layout runs each frame; the trailing moves advance on physics steps. Heights and
 // rotations of settled items are written every frame, so only x and z carry the lag.
 
-#include <algorithm>
-#include <cstddef>
 #include <vector>
 
+#include "foundation/helpers/room.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -106,12 +105,7 @@ public:
     int Count() const { return Stack.Count(); }
 
 protected:
-    static constexpr int kRoomKept = 256;  // most items a stack has room for from the start
-
-    // Room for StackLimit items (within reason), so that filling the stack does not allocate.
-    void Awake() override {
-        Stack.StackItemList.reserve(static_cast<std::size_t>(std::clamp(StackLimit, 0, kRoomKept)));
-    }
+    void Awake() override { Utility::KeepRoomFor(Stack.StackItemList, StackLimit); }
     void Start() override {
         if (!Parent)
             engine::Log::Warning(Name() + ": the stack has no anchor (Parent); it keeps no layout", &gameObject());
